@@ -1,0 +1,56 @@
+// The game folder and the names of its files. The system names files Windows-style, relative to
+// the game folder ("Data\config.dat", "main\blocks.gad", "demo/d1_5.log"); this module maps such
+// a name to a real path on a case-sensitive file system: either separator, each component matched
+// case-insensitively against what exists (an exact match first), a new last component created
+// with the case given. Names that would leave the game folder are refused.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace assets {
+
+// The folder all names are relative to. Until set, the folder that holds the running program.
+void set_game_folder(const std::filesystem::path& folder);
+const std::filesystem::path& game_folder();
+
+// Why a name cannot name a file of the game folder, or nullopt when it can: empty, absolute, a
+// drive letter, a ".." component, or a NUL character.
+std::optional<std::string> refuse_name(std::string_view name);
+
+// The real path of a name. Every component that exists is matched case-insensitively; the rest
+// keeps the case given (so a file about to be created gets exactly that name). Throws IoError
+// (EINVAL) for a refused name.
+std::filesystem::path resolve_name(std::string_view name);
+
+// True when the name resolves to an existing regular file.
+bool file_exists(std::string_view name);
+
+// The regular files matching a search pattern such as "data\board*.dat" or "Skins\*.skn" ('*' and
+// '?' in the last component, matched case-insensitively), as names relative to the pattern's
+// folder, sorted by name case-insensitively (then byte-wise) so every machine lists them alike.
+std::vector<std::string> find_files(std::string_view pattern);
+
+// Case-insensitive wildcard match of one name component.
+bool wildcard_match(std::string_view pattern, std::string_view name);
+
+// Whole-file reads and atomic replacing writes of game-folder files; failures throw IoError
+// naming the file as the program gave it.
+std::vector<std::uint8_t> read_game_file(std::string_view name);
+void write_game_file(std::string_view name, std::span<const std::uint8_t> bytes);
+
+// Creates a folder of the game folder (and its parents) when missing.
+void make_game_folder(std::string_view name);
+
+// The same for plain operating-system paths (the tools' arguments). `shown` names the file in
+// error messages; empty means the path itself.
+std::vector<std::uint8_t> read_os_file(const std::filesystem::path& path);
+void write_os_file_atomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                          std::string_view shown = {});
+
+}  // namespace assets

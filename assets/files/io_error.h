@@ -1,0 +1,51 @@
+// The run-time input/output error: every file operation of the system that the operating system
+// refuses ends the program with one clear message naming the operation, the file and the
+// operating system's error. File code throws `IoError`; the entries of the libraries and tools
+// catch it and call `fail_with_io_error`, which reports and exits, so nothing escapes them.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace assets {
+
+struct IoError : std::runtime_error {
+  IoError(std::string operation, std::string file, int code, std::string detail);
+  std::string operation;  // "open", "read", "write", "create", "rename", "unpack", ...
+  std::string file;       // the name as the program gave it ("data\lev.dat")
+  int code;               // the operating system's error number (errno)
+  std::string detail;     // the operating system's error text, or what is wrong with the data
+};
+
+// A file that was read but whose content cannot be used (a packed stream that does not unpack, a
+// record of the wrong size). Callers that survive damaged files (configuration, demos) catch this.
+struct CorruptDataError : IoError {
+  CorruptDataError(std::string operation, std::string file, std::string detail);
+};
+
+// Throws IoError for the current errno (or `code` when given).
+[[noreturn]] void throw_io_error(std::string_view operation, std::string_view file, int code);
+
+// The message shown for an error: one line, no line end.
+std::string io_error_message(const IoError& e);
+
+// The exit code of a run-time input/output error: the error number when it fits 1..255, else EIO.
+int io_error_exit_code(const IoError& e);
+
+// Where the message goes besides standard error. Procedure variables, set by the layers that own
+// the sinks: the boot log writes it as a line while open; the host shows a message box once a
+// window exists; the game saves the player's progress before the program ends.
+extern void (*io_error_log_sink)(std::string_view message);
+extern void (*io_error_box_sink)(std::string_view message);
+extern void (*before_io_error_exit)(const IoError& e);
+
+// Reports the error to every sink, then ends the process with `io_error_exit_code`.
+[[noreturn]] void fail_with_io_error(const IoError& e);
+
+// Runs `body` and turns any escaping exception into the system's reaction: an IoError into the
+// run-time input/output error, anything else into an internal error (exit code 1).
+// Returns what `body` returned.
+int run_guarded(int (*body)(void*), void* context);
+
+}  // namespace assets

@@ -1,0 +1,172 @@
+// Game-folder names, directory searches, atomic writes and the run-time input/output error.
+#include "assets/files/game_folder.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstring>
+
+#include "assets/files/io_error.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TempGameFolder;
+
+std::string relative(const TempGameFolder& f, const fs::path& p) { return fs::relative(p, f.path()).string(); }
+
+struct NameCase {
+  const char* name;
+  const char* expected;  // relative to the game folder
+};
+
+TEST(GameFolder, WindowsNamesFindTheFilesThatExist) {
+  TempGameFolder f;
+  f.write("data/lev.dat", "x");
+  f.write("data/config.dat", "x");
+  f.write("Main/Blocks.GAD", "x");
+  f.write("Main/SFX/ready.wav", "x");
+  f.write("demo/d1_5.log", "x");
+  const NameCase cases[] = {
+      {"Data\\config.dat", "data/config.dat"}, {"data\\lev.dat", "data/lev.dat"},
+      {"main\\blocks.gad", "Main/Blocks.GAD"}, {"Main\\SFX\\ready.wav", "Main/SFX/ready.wav"},
+      {"demo/d1_5.log", "demo/d1_5.log"},      {"DATA\\bootlog_sc.txt", "data/bootlog_sc.txt"},
+      {"data\\\\lev.dat", "data/lev.dat"},     {"Main/sfx\\NEW.wav", "Main/SFX/NEW.wav"},
+      {"Missing\\Sub\\File.txt", "Missing/Sub/File.txt"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(relative(f, assets::resolve_name(c.name)), c.expected) << c.name;
+  EXPECT_TRUE(assets::file_exists("DATA\\LEV.DAT"));
+  EXPECT_FALSE(assets::file_exists("data\\board1.dat"));
+  EXPECT_FALSE(assets::file_exists("data"));  // a folder is not a file
+}
+
+TEST(GameFolder, AnExactMatchWinsOverOtherCases) {
+  TempGameFolder f;
+  f.write("data/a.txt", "lower");
+  f.write("DATA/a.txt", "upper");
+  EXPECT_EQ(relative(f, assets::resolve_name("data\\a.txt")), "data/a.txt");
+  EXPECT_EQ(relative(f, assets::resolve_name("DATA\\a.txt")), "DATA/a.txt");
+  // No exact match: the first in listing order, the same on every machine.
+  EXPECT_EQ(relative(f, assets::resolve_name("Data\\a.txt")), "DATA/a.txt");
+}
+
+TEST(GameFolder, NamesLeavingTheFolderAreRefused) {
+  TempGameFolder f;
+  for (const char* name : {"..\\secret", "data\\..\\..\\x", "/etc/passwd", "\\x", "C:\\windows", "c:x", "", "..",
+                           "data/../data/x"}) {
+    EXPECT_TRUE(assets::refuse_name(name).has_value()) << name;
+    try {
+      assets::resolve_name(name);
+      ADD_FAILURE() << name << " was resolved";
+    } catch (const assets::IoError& e) {
+      EXPECT_EQ(e.code, EINVAL);
+    }
+  }
+  EXPECT_FALSE(assets::file_exists("../x"));
+  EXPECT_FALSE(assets::refuse_name("data\\.\\lev.dat").has_value());
+}
+
+TEST(GameFolder, SearchesListMatchesSortedByNameIgnoringCase) {
+  TempGameFolder f;
+  for (const char* name : {"board2.dat", "Board1.DAT", "board10.dat", "boardX.txt", "lev.dat", "BOARDa.dat"})
+    f.write(std::string("data/") + name, "x");
+  fs::create_directories(f.path() / "data" / "board3.dat");  // folders are not listed
+  const std::vector<std::string> expected{"Board1.DAT", "board10.dat", "board2.dat", "BOARDa.dat"};
+  EXPECT_EQ(assets::find_files("data\\board*.dat"), expected);
+  EXPECT_EQ(assets::find_files("DATA/BOARD*.DAT"), expected);
+  EXPECT_TRUE(assets::find_files("Skins\\*.skn").empty());
+  EXPECT_TRUE(assets::find_files("..\\*.dat").empty());
+}
+
+TEST(GameFolder, WildcardsMatchIgnoringCase) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  } cases[] = {{"*.skn", "Blue.SKN", true},   {"board*.dat", "board.dat", true}, {"board*.dat", "board1.dat.bak", false},
+               {"b?ard.dat", "BOARD.dat", true}, {"*", "", true},                {"?", "", false},
+               {"*a*b*", "xxAyyBzz", true},   {"*a*b", "xxAyyBzz", false},       {"abc", "abcd", false}};
+  for (const auto& c : cases) EXPECT_EQ(assets::wildcard_match(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+}
+
+TEST(AtomicWrite, ReplacesTheFileAndLeavesNoTemporaryBehind) {
+  TempGameFolder f;
+  f.write("data/config.dat", "old");
+  const std::string text = "new contents";
+  assets::write_game_file("Data\\Config.dat", std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  EXPECT_EQ(f.read_text("data/config.dat"), text);
+  EXPECT_EQ(std::distance(fs::directory_iterator(f.path() / "data"), fs::directory_iterator()), 1);
+}
+
+TEST(AtomicWrite, AFailedWriteKeepsTheOldFile) {
+  TempGameFolder f;
+  f.write("data/config.dat", "old");
+  std::vector<std::uint8_t> big(1 << 20, 0x55);
+  // The file-size limit makes the write fail part-way, as a full disk would.
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 65536;
+  setrlimit(RLIMIT_FSIZE, &small);
+  try {
+    assets::write_game_file("data\\config.dat", big);
+    ADD_FAILURE() << "the write succeeded";
+  } catch (const assets::IoError& e) {
+    EXPECT_EQ(e.operation, "write");
+    EXPECT_EQ(e.code, EFBIG);
+    EXPECT_EQ(e.file, "data\\config.dat");
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(f.read_text("data/config.dat"), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(f.path() / "data"), fs::directory_iterator()), 1);
+}
+
+TEST(AtomicWrite, AMissingFolderIsAnErrorNamingTheFile) {
+  TempGameFolder f;
+  try {
+    assets::write_game_file("demo\\d1_5.log", std::vector<std::uint8_t>{1});
+    ADD_FAILURE();
+  } catch (const assets::IoError& e) {
+    EXPECT_EQ(e.code, ENOENT);
+    EXPECT_EQ(e.file, "demo\\d1_5.log");
+  }
+  assets::make_game_folder("demo");
+  assets::write_game_file("demo\\d1_5.log", std::vector<std::uint8_t>{1});
+  EXPECT_TRUE(assets::file_exists("Demo\\D1_5.log"));
+}
+
+TEST(IoErrorReport, NamesOperationFileAndTheSystemsError) {
+  TempGameFolder f;
+  try {
+    assets::read_game_file("data\\lev.dat");
+    FAIL();
+  } catch (const assets::IoError& e) {
+    EXPECT_EQ(assets::io_error_message(e),
+              std::string("Run-time input/output error: open \"data\\lev.dat\" failed: ") + std::strerror(ENOENT) +
+                  " (error 2)");
+    EXPECT_EQ(assets::io_error_exit_code(e), ENOENT);
+  }
+}
+
+void log_sink(std::string_view m) { std::fprintf(stderr, "LOG[%.*s]\n", static_cast<int>(m.size()), m.data()); }
+int throws_io(void*) { assets::throw_io_error("read", "data\\text.dat", EACCES); }
+int throws_other(void*) { throw std::logic_error("boom"); }
+int returns_seven(void*) { return 7; }
+
+TEST(IoErrorReport, GuardedEntriesReportAndExitWithTheErrorNumber) {
+  EXPECT_EQ(assets::run_guarded(returns_seven, nullptr), 7);
+  EXPECT_EXIT(
+      {
+        assets::io_error_log_sink = log_sink;
+        assets::before_io_error_exit = [](const assets::IoError&) { std::fprintf(stderr, "SAVED\n"); };
+        assets::run_guarded(throws_io, nullptr);
+      },
+      ::testing::ExitedWithCode(EACCES), "read \"data\\\\text.dat\" failed.*\nLOG\\[Run-time.*\nSAVED");
+  EXPECT_EXIT(assets::run_guarded(throws_other, nullptr), ::testing::ExitedWithCode(1), "internal error: boom");
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// tumblix-pack: packs a file into the system's packed-stream format, or unpacks one. Skin authors
+// make their .skn files with it; scripts inspect data files with it.
+//   tumblix-pack pack IN OUT     writes the stream as the configuration writer does
+//   tumblix-pack unpack IN OUT   writes the unpacked bytes
+//   tumblix-pack info IN         describes the stream (header, classes, codes, token counts)
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "assets/codec/codec.h"
+#include "assets/files/game_folder.h"
+#include "assets/files/io_error.h"
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: tumblix-pack pack IN OUT\n"
+               "       tumblix-pack unpack IN OUT\n"
+               "       tumblix-pack info IN\n");
+  return 64;  // usage error; 1 is a damaged input, other codes are the system's error numbers
+}
+
+int describe(const std::string& in) {
+  const auto packed = assets::read_os_file(in);
+  assets::StreamInfo info;
+  const auto data = assets::UnpackBuffer(packed, assets::DEFAULT_UNPACK_LIMIT, &info);
+  std::printf("packed size: %zu\nunpacked size: %u\ntokens: %u\nclasses: %zu\n", packed.size(),
+              info.unpacked_size, info.token_count, info.heads.size());
+  std::size_t literal_runs = 0, literal_bytes = 0, matches = 0;
+  for (const auto& t : info.tokens) {
+    if (t.match) ++matches;
+    else ++literal_runs, literal_bytes += t.length;
+  }
+  std::printf("literal runs: %zu (%zu bytes)\nmatches: %zu\n", literal_runs, literal_bytes, matches);
+  for (std::size_t k = 0; k < info.order.size(); ++k) {
+    const std::size_t c = info.order[k];
+    std::printf("code %-12s class %3zu  head %3u distance %2u\n", info.codes[k].empty() ? "(empty)" : info.codes[k].c_str(),
+                c, info.heads[c], info.distances[c]);
+  }
+  return 0;
+}
+
+struct Args {
+  int argc;
+  char** argv;
+};
+
+int convert(const Args& a);
+
+// Codec errors are the input's fault: named with the file, exit code 1.
+int run(void* context) {
+  const Args& a = *static_cast<Args*>(context);
+  try {
+    return convert(a);
+  } catch (const assets::CodecError& e) {
+    std::fprintf(stderr, "tumblix-pack: %s: %s\n", a.argc > 2 ? a.argv[2] : "", e.what());
+    return 1;
+  }
+}
+
+int convert(const Args& a) {
+  if (a.argc < 3) return usage();
+  const std::string command = a.argv[1];
+  if (command == "info" && a.argc == 3) return describe(a.argv[2]);
+  if (a.argc != 4 || (command != "pack" && command != "unpack")) return usage();
+  const auto input = assets::read_os_file(a.argv[2]);
+  std::vector<std::uint8_t> output;
+  if (command == "pack") {
+    if (input.empty()) {
+      std::fprintf(stderr, "tumblix-pack: %s is empty; a packed stream holds at least one byte\n", a.argv[2]);
+      return 1;
+    }
+    output = assets::PackBytes(input, assets::TOOL_PACK_LIMITS);
+  } else {
+    output = assets::UnpackBuffer(input);
+  }
+  assets::write_os_file_atomic(a.argv[3], output);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Args args{argc, argv};
+  return assets::run_guarded(run, &args);
+}
