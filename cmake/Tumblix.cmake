@@ -17,13 +17,18 @@ function(tumblix_library name)
   set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
-# A shared library of the game folder that exports exactly one entry (PLAY_GAME, PLAY_EDITOR).
+# A shared library of the game folder that exports exactly one entry (PLAY_GAME, PLAY_EDITOR):
+# hidden visibility for our code, and a version script for what the C++ runtime's inline templates
+# would otherwise export as unique symbols.
 function(tumblix_module name)
-  cmake_parse_arguments(ARG "" "OUTPUT_NAME" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "OUTPUT_NAME;EXPORT" "SOURCES;DEPS" ${ARGN})
   add_library(${name} SHARED ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${TUMBLIX_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
-  target_link_options(${name} PRIVATE -Wl,-Bsymbolic -Wl,--no-undefined)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
+  file(WRITE ${script} "{ global: ${ARG_EXPORT}; local: *; };\n")
+  target_link_options(${name} PRIVATE -Wl,-Bsymbolic -Wl,--no-undefined -Wl,--version-script=${script})
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${script})
   set_target_properties(${name} PROPERTIES
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
     OUTPUT_NAME ${ARG_OUTPUT_NAME}
