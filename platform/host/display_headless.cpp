@@ -30,8 +30,9 @@ std::uint32_t get_display_mode(ModeRecord& mode, PixelFormat& format) {
 std::uint32_t set_display_mode(const ModeRecord& mode) {
   PixelFormat format = format_for_depth(mode.scr_b);
   if (mode.scr_x == 0 || mode.scr_y == 0 || format.mask_r == 0) return DDERR_INVALIDPARAMS;
-  if (mode == state.mode && format == state.format) return DD_OK;
-  state.mode = mode;
+  const ModeRecord wanted{mode.scr_x, mode.scr_y, format.bits_pp};
+  if (wanted == state.mode && format == state.format) return DD_OK;
+  state.mode = wanted;
   state.format = format;
   lose_surfaces(LossScope::all);
   return DD_OK;
@@ -64,7 +65,7 @@ std::uint32_t create_surface(const SurfaceRequest& request, Surface*& surface) {
   } else {
     surface = allocate_surface(request.width, request.height, request.format, request.memory, false);
   }
-  return surface != nullptr ? DD_OK : DDERR_INVALIDPARAMS;
+  return surface != nullptr ? DD_OK : DDERR_OUTOFMEMORY;
 }
 
 void release_surface(Surface* surface) { free_surface(surface); }

@@ -133,7 +133,7 @@ std::uint32_t create_surface(const SurfaceRequest& request, Surface*& surface) {
     return DD_OK;
   }
   surface = allocate_surface(request.width, request.height, request.format, request.memory, false);
-  return surface != nullptr ? DD_OK : DDERR_INVALIDPARAMS;
+  return surface != nullptr ? DD_OK : DDERR_OUTOFMEMORY;
 }
 
 void release_surface(Surface* surface) {
