@@ -182,6 +182,24 @@ void LayOutTextPages(std::span<const std::uint8_t> text, std::uint16_t initial_f
   Layout(initial_font, page_width, pages, glyph_gap).run(split_lines(text));
 }
 
+int AppendTextGlyphs(TextPage& page, std::string_view text, int x, int y, std::uint32_t& index) {
+  for (const char ch : text) {
+    const auto c = static_cast<std::uint8_t>(ch);
+    if (!HasGlyph(c)) continue;
+    if (index < MAX_PAGE_GLYPHS) {
+      Glyph& g = page.glyphs[index++];
+      g.x = static_cast<std::int16_t>(x);
+      g.y = static_cast<std::int16_t>(y);
+      g.image = TABLE_FONT_IMAGE;
+      g.frame = static_cast<std::uint16_t>(c - FIRST_GLYPH_CODE);
+    }
+    x += static_cast<int>(GlyphWidth(GLYPH_WIDTH_TABLE_1, c) + 2);
+  }
+  if (index > MAX_PAGE_GLYPHS) index = MAX_PAGE_GLYPHS;
+  page.glyph_count = index;
+  return x;
+}
+
 void LoadTextPages(std::string_view file, std::uint16_t initial_font, std::uint16_t page_width,
                    TextPages& pages, unsigned glyph_gap) {
   const std::vector<std::uint8_t> text = LoadPackedFile(file);

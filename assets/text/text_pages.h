@@ -55,6 +55,16 @@ inline constexpr std::uint16_t EDITOR_PAGE_WIDTH = 394;
 void LayOutTextPages(std::span<const std::uint8_t> text, std::uint16_t initial_font,
                      std::uint16_t page_width, TextPages& pages, unsigned glyph_gap = GAME_GLYPH_GAP);
 
+// Appends one glyph per character of `text` to `page` at the running index (image 8, frame
+// c − 32, the pen starting at (x, y) and advancing like `DrawText`, by width + 2), advancing the
+// index by one per character; the page's glyph count becomes the index. The player and hiscore
+// tables are built this way. Characters below 32 are passed over, and glyphs beyond the page's
+// 501 are dropped (the index stops there). Returns the pen's x after the text.
+int AppendTextGlyphs(TextPage& page, std::string_view text, int x, int y, std::uint32_t& index);
+
+// The font image of the table glyphs.
+inline constexpr std::uint16_t TABLE_FONT_IMAGE = 8;
+
 // Reads and unpacks a packed text file and lays it out (IoError, CorruptDataError).
 void LoadTextPages(std::string_view file, std::uint16_t initial_font, std::uint16_t page_width,
                    TextPages& pages, unsigned glyph_gap = GAME_GLYPH_GAP);

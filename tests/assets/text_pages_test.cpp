@@ -171,6 +171,26 @@ TEST(TextPages, ALaterLayoutReplacesAnEarlierOne) {
   EXPECT_EQ(p->pages[1].glyph_count, 0u);
 }
 
+TEST(AppendTextGlyphs, AddsTableRowsBehindTheLaidOutText) {
+  auto p = lay_out("Players{$eop}\r\n{$eof}");
+  assets::TextPage& page = p->pages[0];
+  std::uint32_t index = page.glyph_count;  // the saved initial count
+  const int end = assets::AppendTextGlyphs(page, "1.", 10, 90, index);
+  assets::AppendTextGlyphs(page, std::string("A\x01") + "B", end, 90, index);
+  EXPECT_EQ(index, 7u + 4);
+  EXPECT_EQ(page.glyph_count, 11u);
+  EXPECT_EQ(page.glyphs[7], (Glyph{10, 90, 8, '1' - 32}));
+  EXPECT_EQ(page.glyphs[8].x, 10 + w('1') + 2);
+  EXPECT_EQ(end, 10 + w('1') + 2 + w('.') + 2);
+  EXPECT_EQ(page.glyphs[10].x, end + w('A') + 2);  // the control character takes no place
+  // A full page drops what does not fit and keeps its count at the limit.
+  index = 495;
+  assets::AppendTextGlyphs(page, "0123456789", 0, 0, index);
+  EXPECT_EQ(index, 501u);
+  EXPECT_EQ(page.glyph_count, 501u);
+  EXPECT_EQ(page.glyphs[500].frame, '5' - 32);
+}
+
 TEST(TextPages, LoadsAPackedFile) {
   testing_support::TempGameFolder folder;
   const std::string text = "Hi\r\n{$eof}\r\n";
