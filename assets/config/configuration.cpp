@@ -9,6 +9,7 @@
 #include "assets/files/io_error.h"
 #include "assets/skins/skins.h"
 #include "platform/bootlog/boot_log.h"
+#include "platform/system/dx_state.h"
 
 namespace assets {
 
@@ -102,8 +103,8 @@ void LoadConfiguration() {
   current_skin = configuration.current_skin;
 }
 
-void SaveConfiguration(bool windowed) {
-  configuration.windowed = windowed ? 1 : 0;
+void SaveConfiguration() {
+  configuration.windowed = dxsystem::win_fs ? 1 : 0;
   configuration.current_skin = current_skin;
   write_record();
   record_filled = true;

@@ -38,9 +38,9 @@ void LoadConfiguration();
 void ApplyConfigurationBytes(std::span<const std::uint8_t> unpacked);
 
 // Writes the whole record packed to "Data\config.dat", replacing it atomically: a failure
-// mid-write keeps the previous file. `windowed` is whether the game is in a window right now;
-// the current skin is taken from the skin table.
-void SaveConfiguration(bool windowed);
+// mid-write keeps the previous file. The windowed flag is the platform's at this moment, the
+// current skin the skin table's.
+void SaveConfiguration();
 
 // Recomputes the totals (board 2 left out), reorders the players into ranking order (the current
 // player following its row) and recomputes the best player of every level.

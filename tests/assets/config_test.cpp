@@ -10,6 +10,7 @@
 #include "assets/files/game_folder.h"
 #include "assets/files/io_error.h"
 #include "assets/skins/skins.h"
+#include "platform/system/dx_state.h"
 #include "tests/support/samples.h"
 #include "tests/support/temp_folder.h"
 
@@ -183,11 +184,13 @@ TEST_F(ConfigurationFile, AFileThatCannotBeReadIsTheFileError) {
 TEST_F(ConfigurationFile, SaveRecordsTheWindowModeOfThatMomentAndTheSkin) {
   assets::LoadConfiguration();  // full screen at start
   assets::current_skin = 3;
-  assets::SaveConfiguration(true);  // the player switched to a window during play
+  dxsystem::win_fs = true;  // the player switched to a window during play
+  assets::SaveConfiguration();
   Bytes b = unpacked_file("Data\\config.dat");
   EXPECT_EQ(b[0], 1);
   EXPECT_EQ(u16(b, 4), 3);
-  assets::SaveConfiguration(false);
+  dxsystem::win_fs = false;
+  assets::SaveConfiguration();
   b = unpacked_file("Data\\config.dat");
   EXPECT_EQ(b[0], 0);
   // The replacing write leaves nothing else in the folder.
@@ -209,7 +212,7 @@ TEST_F(ConfigurationFile, SavesARecordFullOfScores) {
     }
   ASSERT_THROW(assets::PackBuffer(assets::EncodeConfiguration(configuration), assets::GAME_PACK_LIMITS),
                assets::CodecError);
-  assets::SaveConfiguration(false);
+  assets::SaveConfiguration();
   EXPECT_EQ(unpacked_file("Data\\config.dat"), assets::EncodeConfiguration(configuration));
 }
 
