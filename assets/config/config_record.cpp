@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "assets/files/byte_order.h"
+
 namespace assets {
 namespace {
 
@@ -42,25 +44,15 @@ void each_field(Record& r, Io&& io) {
 struct Writer {
   std::vector<std::uint8_t>& out;
   void u8(std::size_t at, std::uint8_t v) { out[at] = v; }
-  void u16(std::size_t at, std::uint16_t v) {
-    out[at] = static_cast<std::uint8_t>(v & 0xFF);
-    out[at + 1] = static_cast<std::uint8_t>(v >> 8);
-  }
-  void u32(std::size_t at, std::uint32_t v) {
-    for (std::size_t i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-  }
+  void u16(std::size_t at, std::uint16_t v) { put_u16(out, at, v); }
+  void u32(std::size_t at, std::uint32_t v) { put_u32(out, at, v); }
 };
 
 struct Reader {
   std::span<const std::uint8_t> in;  // exactly CONFIG_RECORD_SIZE bytes
   void u8(std::size_t at, std::uint8_t& v) const { v = in[at]; }
-  void u16(std::size_t at, std::uint16_t& v) const {
-    v = static_cast<std::uint16_t>(in[at] | (in[at + 1] << 8));
-  }
-  void u32(std::size_t at, std::uint32_t& v) const {
-    v = static_cast<std::uint32_t>(in[at]) | static_cast<std::uint32_t>(in[at + 1]) << 8 |
-        static_cast<std::uint32_t>(in[at + 2]) << 16 | static_cast<std::uint32_t>(in[at + 3]) << 24;
-  }
+  void u16(std::size_t at, std::uint16_t& v) const { v = get_u16(in, at); }
+  void u32(std::size_t at, std::uint32_t& v) const { v = get_u32(in, at); }
 };
 
 }  // namespace

@@ -4,20 +4,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "assets/files/byte_order.h"
 #include "assets/files/game_folder.h"
 #include "assets/files/io_error.h"
 
 namespace assets {
 namespace {
-
-std::uint16_t read16(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
-}
-
-void put16(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v) {
-  b[at] = static_cast<std::uint8_t>(v & 0xFF);
-  b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
 
 [[noreturn]] void refuse(std::string_view file, const std::string& why) {
   throw CorruptDataError("read", std::string(file), "not a usable graphics container: " + why);
@@ -49,7 +41,7 @@ std::uint16_t Container::at(std::size_t k, std::size_t x, std::size_t y) const {
 ContainerHeader CheckContainer(std::span<const std::uint8_t> block, std::string_view file) {
   if (block.size() < CONTAINER_HEADER_SIZE)
     refuse(file, std::to_string(block.size()) + " bytes, shorter than its 6-byte header");
-  ContainerHeader h{read16(block, 0), read16(block, 2), read16(block, 4)};
+  ContainerHeader h{get_u16(block, 0), get_u16(block, 2), get_u16(block, 4)};
   if (h.width == 0 || h.height == 0 || h.frame_count == 0)
     refuse(file, "frames of " + std::to_string(h.width) + " x " + std::to_string(h.height) +
                      " pixels, " + std::to_string(h.frame_count) + " frames");
@@ -79,11 +71,11 @@ std::vector<std::uint8_t> WriteContainer(const Container& c) {
                                 " pixels for " + std::to_string(h.frame_count) + " frames of " +
                                 std::to_string(h.width) + " x " + std::to_string(h.height));
   std::vector<std::uint8_t> block(h.block_size());
-  put16(block, 0, h.width);
-  put16(block, 2, h.height);
-  put16(block, 4, h.frame_count);
+  put_u16(block, 0, h.width);
+  put_u16(block, 2, h.height);
+  put_u16(block, 4, h.frame_count);
   for (std::size_t i = 0; i < c.pixels.size(); ++i)
-    put16(block, CONTAINER_HEADER_SIZE + 2 * i, c.pixels[i]);
+    put_u16(block, CONTAINER_HEADER_SIZE + 2 * i, c.pixels[i]);
   return block;
 }
 

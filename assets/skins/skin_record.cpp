@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "assets/files/byte_order.h"
 #include "assets/files/game_folder.h"
 #include "assets/files/io_error.h"
 
@@ -48,15 +49,6 @@ void put_string(std::vector<std::uint8_t>& r, std::size_t at, std::size_t max, c
   for (std::size_t i = 0; i < s.size(); ++i) r[at + 1 + i] = static_cast<std::uint8_t>(s[i]);
 }
 
-std::uint16_t read16(const std::array<std::uint8_t, SKIN_RECORD_SIZE>& r, std::size_t at) {
-  return static_cast<std::uint16_t>(r[at] | (r[at + 1] << 8));
-}
-
-void put16(std::vector<std::uint8_t>& r, std::size_t at, std::uint16_t v) {
-  r[at] = static_cast<std::uint8_t>(v & 0xFF);
-  r[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-
 }  // namespace
 
 SkinRecord ClassicSkin() {
@@ -77,8 +69,8 @@ SkinRecord ReadSkinRecord(std::span<const std::uint8_t> bytes, std::string_view 
   SkinRecord s;
   s.name = read_string(r, NAME_AT, SKIN_NAME_MAX, "name", file);
   s.image_folder = read_string(r, IMAGE_FOLDER_AT, SKIN_FOLDER_MAX, "image folder", file);
-  for (std::size_t i = 0; i < s.font_colours.size(); ++i) s.font_colours[i] = read16(r, COLOURS_AT + 2 * i);
-  s.celebration_delay = read16(r, DELAY_AT);
+  for (std::size_t i = 0; i < s.font_colours.size(); ++i) s.font_colours[i] = get_u16(r, COLOURS_AT + 2 * i);
+  s.celebration_delay = get_u16(r, DELAY_AT);
   s.music_folder = read_string(r, MUSIC_FOLDER_AT, SKIN_FOLDER_MAX, "music folder", file);
   check_folder(s.image_folder, "image folder", file);
   check_folder(s.music_folder, "music folder", file);
@@ -89,8 +81,8 @@ std::vector<std::uint8_t> WriteSkinRecord(const SkinRecord& s) {
   std::vector<std::uint8_t> r(SKIN_RECORD_SIZE, 0);
   put_string(r, NAME_AT, SKIN_NAME_MAX, s.name, "name");
   put_string(r, IMAGE_FOLDER_AT, SKIN_FOLDER_MAX, s.image_folder, "image folder");
-  for (std::size_t i = 0; i < s.font_colours.size(); ++i) put16(r, COLOURS_AT + 2 * i, s.font_colours[i]);
-  put16(r, DELAY_AT, s.celebration_delay);
+  for (std::size_t i = 0; i < s.font_colours.size(); ++i) put_u16(r, COLOURS_AT + 2 * i, s.font_colours[i]);
+  put_u16(r, DELAY_AT, s.celebration_delay);
   put_string(r, MUSIC_FOLDER_AT, SKIN_FOLDER_MAX, s.music_folder, "music folder");
   return r;
 }

@@ -3,16 +3,13 @@
 
 #include <string>
 
+#include "assets/files/byte_order.h"
+
 namespace samples {
 namespace {
 
-void put16(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v) {
-  b[at] = static_cast<std::uint8_t>(v);
-  b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-void put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
-}
+using assets::put_u16;
+using assets::put_u32;
 void put_string(std::vector<std::uint8_t>& b, std::size_t at, const std::string& s, std::size_t max, char pad) {
   b[at] = static_cast<std::uint8_t>(s.size());
   for (std::size_t i = 0; i < max; ++i) b[at + 1 + i] = static_cast<std::uint8_t>(i < s.size() ? s[i] : pad);
@@ -23,10 +20,10 @@ void put_string(std::vector<std::uint8_t>& b, std::size_t at, const std::string&
 std::vector<std::uint8_t> configuration_record() {
   std::vector<std::uint8_t> r(CONFIG_RECORD_SIZE, 0);
   r[0] = 1;             // windowed
-  put16(r, 2, 1);       // first-player prompt shown
-  put16(r, 8, 85);      // effects volume
-  put16(r, 10, 70);     // music volume
-  put16(r, 12, 3);      // three players
+  put_u16(r, 2, 1);       // first-player prompt shown
+  put_u16(r, 8, 85);      // effects volume
+  put_u16(r, 10, 70);     // music volume
+  put_u16(r, 12, 3);      // three players
   const char* names[] = {"ANNA", "BERT 2", "CLAUDIA"};
   const std::uint16_t reached[3][10] = {{41, 1, 12, 1, 1, 1, 1, 1, 1, 1},
                                         {17, 6, 1, 1, 1, 1, 1, 1, 1, 1},
@@ -37,17 +34,17 @@ std::vector<std::uint8_t> configuration_record() {
       const std::size_t e = 14 + static_cast<std::size_t>(p * 10 + b) * 832;
       put_string(r, e, p < 3 ? names[p] : "", 24, ' ');
       if (p == 7) {  // the blank row: glyph range of the table's "return" line
-        put16(r, e + 828, 412);
-        put16(r, e + 830, 418);
+        put_u16(r, e + 828, 412);
+        put_u16(r, e + 830, 418);
         continue;
       }
-      put16(r, e + 26, p < 3 ? reached[p][b] : 1);
+      put_u16(r, e + 26, p < 3 ? reached[p][b] : 1);
       if (p < 3)
         for (int l = 1; l < reached[p][b]; ++l)
-          put32(r, e + 28 + static_cast<std::size_t>(l - 1) * 4, 50u * (20 + rng.below(900)));
+          put_u32(r, e + 28 + static_cast<std::size_t>(l - 1) * 4, 50u * (20 + rng.below(900)));
       if (p < 3) {
-        put16(r, e + 828, static_cast<std::uint16_t>(40 + p * 30));
-        put16(r, e + 830, static_cast<std::uint16_t>(62 + p * 30));
+        put_u16(r, e + 828, static_cast<std::uint16_t>(40 + p * 30));
+        put_u16(r, e + 830, static_cast<std::uint16_t>(62 + p * 30));
       }
     }
   }
@@ -56,10 +53,10 @@ std::vector<std::uint8_t> configuration_record() {
 
 std::vector<std::uint8_t> level_pack() {
   std::vector<std::uint8_t> r(PACK_RECORD_SIZE, 12);
-  put32(r, 0, 1);
+  put_u32(r, 0, 1);
   put_string(r, 4, "Standart boards", 21, 0);
   const int count = 60;
-  put16(r, 26, count);
+  put_u16(r, 26, count);
   Rng rng(7);
   auto cell = [&](int x, int y, int l) -> std::uint8_t& {
     return r[28 + static_cast<std::size_t>((x - 1) * 2400 + (y - 1) * 200 + (l - 1))];
@@ -89,9 +86,9 @@ std::vector<std::uint8_t> level_pack() {
 std::vector<std::uint8_t> background_container() {
   const int w = 800, h = 600;
   std::vector<std::uint8_t> r(6 + static_cast<std::size_t>(w * h * 2));
-  put16(r, 0, w);
-  put16(r, 2, h);
-  put16(r, 4, 1);
+  put_u16(r, 0, w);
+  put_u16(r, 2, h);
+  put_u16(r, 4, 1);
   Rng rng(99);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -102,7 +99,7 @@ std::vector<std::uint8_t> background_container() {
       if (tx == 39 || ty == 39) red -= 2, green -= 4, blue -= 2;
       if (rng.below(8) == 0) green += 1;
       const std::uint16_t px = static_cast<std::uint16_t>(((red & 31) << 11) | ((green & 63) << 5) | (blue & 31));
-      put16(r, 6 + static_cast<std::size_t>(y * w + x) * 2, px);
+      put_u16(r, 6 + static_cast<std::size_t>(y * w + x) * 2, px);
     }
   return r;
 }
