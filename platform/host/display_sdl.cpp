@@ -23,6 +23,7 @@ struct SdlDisplay {
   ModeRecord mode;
   PixelFormat format;
   bool changed = false;
+  std::uint32_t presents = 0;
   bool read_back_wanted = false;
   bool read_back_done = false;
   std::vector<std::uint32_t> read_back;
@@ -194,6 +195,7 @@ void present() {
   SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);
   if (sdl.read_back_wanted) read_back_window();
   SDL_RenderPresent(sdl.renderer);
+  ++sdl.presents;
 }
 
 }  // namespace
@@ -259,6 +261,8 @@ PixelFormat format_of_sdl(std::uint32_t sdl_format) {
     default: return FORMAT_888_32;
   }
 }
+
+std::uint32_t present_count() { return sdl.presents; }
 
 void request_read_back() {
   sdl.read_back_wanted = true;

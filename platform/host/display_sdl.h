@@ -34,6 +34,9 @@ std::uint32_t sdl_format_of(const PixelFormat& format);
 // The host pixel format of an SDL display format.
 PixelFormat format_of_sdl(std::uint32_t sdl_format);
 
+// Presents that found something changed.
+std::uint32_t present_count();
+
 // Reads back the next presented picture before it reaches the screen: the window's pixels as
 // 0xRRGGBB values, row by row. Filled by the present that follows the request.
 void request_read_back();
