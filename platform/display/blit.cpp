@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/display/blit_kernels.h"
 #include "platform/host/dx_result.h"
 #include "platform/host/host.h"
@@ -35,17 +39,123 @@ void copy_rows(host::Surface* dst, std::int32_t x, std::int32_t y, const host::S
   }
 }
 
-}  // namespace
-
-std::uint32_t blt_fast(host::Surface* dst, std::int32_t x, std::int32_t y, host::Surface* src,
-                       const Rect& src_rect, bool keyed) {
+std::uint32_t check_fast_copy(const host::Surface* dst, std::int32_t x, std::int32_t y, const host::Surface* src,
+                              const Rect& src_rect) {
   if (dst == nullptr || src == nullptr) return host::DDERR_INVALIDPARAMS;
   if (dst->lost || src->lost) return host::DDERR_SURFACELOST;
   if (dst->format.bytes_pp() != src->format.bytes_pp()) return host::DDERR_INVALIDPARAMS;
   Rect target{x, y, x + src_rect.width(), y + src_rect.height()};
   if (!inside(src_rect, *src) || !inside(target, *dst)) return host::DDERR_INVALIDRECT;
+  return host::DD_OK;
+}
+
+// Copies a run of a sprite row. Runs are short (a block or glyph row), where a library memcpy
+// spends more on choosing its method than on the copy: 16-byte moves, the last one overlapping.
+inline void copy_run(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
+#if defined(__SSE2__)
+  if (n > 128) {
+    std::memcpy(d, s, n);
+    return;
+  }
+  if (n >= 16) {
+    std::size_t i = 0;
+    for (; i + 16 < n; i += 16)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16)));
+    return;
+  }
+  if (n >= 8) {
+    std::uint64_t a, b;
+    std::memcpy(&a, s, 8);
+    std::memcpy(&b, s + n - 8, 8);
+    std::memcpy(d, &a, 8);
+    std::memcpy(d + n - 8, &b, 8);
+    return;
+  }
+#endif
+  std::memcpy(d, s, n);
+}
+
+std::uint32_t pixel_of(const std::uint8_t* p, std::uint32_t bytes) {
+  std::uint32_t v = 0;
+  for (std::uint32_t b = 0; b < bytes; ++b) v |= std::uint32_t{p[b]} << (8 * b);
+  return v;
+}
+
+}  // namespace
+
+std::uint32_t blt_fast(host::Surface* dst, std::int32_t x, std::int32_t y, host::Surface* src,
+                       const Rect& src_rect, bool keyed) {
+  if (std::uint32_t result = check_fast_copy(dst, x, y, src, src_rect); result != host::DD_OK) return result;
   copy_rows(dst, x, y, src, src_rect, keyed && src->has_color_key);
-  if (dst->primary) host::display.primary_changed(target);
+  if (dst->primary) host::display.primary_changed(Rect{x, y, x + src_rect.width(), y + src_rect.height()});
+  return host::DD_OK;
+}
+
+void find_opaque_runs(const host::Surface& src, const Rect& rect, KeyedRuns& out) {
+  if (!inside(rect, src)) return;
+  const std::uint32_t bytes = src.format.bytes_pp();
+  const std::uint32_t key = src.color_key & (bytes == 4 ? 0xFFFFFFFFu : (1u << (8 * bytes)) - 1);
+  const int w = rect.width();
+  for (std::int32_t y = rect.top; y < rect.bottom; ++y) {
+    const std::uint8_t* row = src.row(y) + static_cast<std::size_t>(rect.left) * bytes;
+    KeyedRow r;
+    r.first_run = static_cast<std::uint32_t>(out.runs.size());
+    int at = 0, end_of_last = 0;
+    while (at < w) {
+      while (at < w && pixel_of(row + at * bytes, bytes) == key) ++at;
+      if (at == w) break;
+      const int start = at;
+      while (at < w && pixel_of(row + at * bytes, bytes) != key) ++at;
+      out.runs.push_back(OpaqueRun{static_cast<std::uint16_t>(start - end_of_last), static_cast<std::uint16_t>(at - start)});
+      end_of_last = at;
+    }
+    r.run_count = static_cast<std::uint16_t>(out.runs.size() - r.first_run);
+    // Runs shorter than a SIMD group on average copy slower than the comparing loop.
+    if (r.run_count > 2 && r.run_count * 8 > w) {
+      r.mixed = true;
+      out.runs.resize(r.first_run);
+      r.run_count = 0;
+    }
+    out.rows.push_back(r);
+  }
+}
+
+std::uint32_t blt_fast_runs(host::Surface* dst, std::int32_t x, std::int32_t y, host::Surface* src,
+                            const Rect& src_rect, const KeyedRuns& runs, std::size_t first_row) {
+  if (std::uint32_t result = check_fast_copy(dst, x, y, src, src_rect); result != host::DD_OK) return result;
+  if (first_row + static_cast<std::size_t>(src_rect.height()) > runs.rows.size()) return host::DDERR_INVALIDPARAMS;
+  const std::uint32_t bytes = src->format.bytes_pp();
+  const auto keyed = bytes == 2 ? blit_kernels.keyed16 : bytes == 3 ? blit_kernels.keyed24 : blit_kernels.keyed32;
+  const int w = src_rect.width();
+  const int h = src_rect.height();
+  // Every address in locals: the row copies write through byte pointers, which may alias the
+  // surfaces' and the runs' own fields, so nothing is read back from them inside the loop.
+  const std::size_t dst_pitch = dst->pitch, src_pitch = src->pitch;
+  std::uint8_t* dst_row = dst->row(y) + static_cast<std::size_t>(x) * bytes;
+  const std::uint8_t* src_row = src->row(src_rect.top) + static_cast<std::size_t>(src_rect.left) * bytes;
+  const KeyedRow* rows = runs.rows.data() + first_row;
+  const OpaqueRun* all_runs = runs.runs.data();
+  const std::uint32_t key = src->color_key;
+  for (int row = 0; row < h; ++row, dst_row += dst_pitch, src_row += src_pitch) {
+    const KeyedRow r = rows[row];
+    if (r.mixed) {
+      keyed(dst_row, src_row, w, key);
+      continue;
+    }
+    std::uint8_t* d = dst_row;
+    const std::uint8_t* s = src_row;
+    const OpaqueRun* run = all_runs + r.first_run;
+    for (std::uint32_t i = 0; i < r.run_count; ++i, ++run) {
+      d += static_cast<std::size_t>(run->skip) * bytes;
+      s += static_cast<std::size_t>(run->skip) * bytes;
+      const std::size_t n = static_cast<std::size_t>(run->count) * bytes;
+      copy_run(d, s, n);
+      d += n;
+      s += n;
+    }
+  }
+  if (dst->primary) host::display.primary_changed(Rect{x, y, x + w, y + src_rect.height()});
   return host::DD_OK;
 }
 

@@ -89,59 +89,80 @@ inline __m128i select(__m128i keep_dst, __m128i dst, __m128i src) {
   return _mm_or_si128(_mm_and_si128(keep_dst, dst), _mm_andnot_si128(keep_dst, src));
 }
 
+// Rows of sprites are mostly wholly opaque or wholly transparent groups: those take a plain
+// store or nothing, without reading the destination.
+template <int Bytes>
+inline void keyed_group(std::uint8_t* dst, __m128i s, __m128i k) {
+  __m128i m = Bytes == 2 ? _mm_cmpeq_epi16(s, k) : _mm_cmpeq_epi32(s, k);
+  int bits = _mm_movemask_epi8(m);
+  if (bits == 0xFFFF) return;
+  if (bits == 0) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), s);
+    return;
+  }
+  __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), select(m, d, s));
+}
+
 void keyed16_sse2(std::uint8_t* dst, const std::uint8_t* src, int n, std::uint32_t key) {
   const __m128i k = _mm_set1_epi16(static_cast<short>(key & 0xFFFF));
   int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 2 * i));
-    __m128i m = _mm_cmpeq_epi16(s, k);
-    if (_mm_movemask_epi8(m) == 0xFFFF) continue;  // all transparent
-    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + 2 * i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 2 * i), select(m, d, s));
+  for (; i + 16 <= n; i += 16) {
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 2 * i));
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 2 * i + 16));
+    keyed_group<2>(dst + 2 * i, a, k);
+    keyed_group<2>(dst + 2 * i + 16, b, k);
   }
+  for (; i + 8 <= n; i += 8)
+    keyed_group<2>(dst + 2 * i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 2 * i)), k);
   keyed16_plain(dst + 2 * i, src + 2 * i, n - i, key);
 }
 
 void keyed32_sse2(std::uint8_t* dst, const std::uint8_t* src, int n, std::uint32_t key) {
   const __m128i k = _mm_set1_epi32(static_cast<int>(key));
   int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * i));
-    __m128i m = _mm_cmpeq_epi32(s, k);
-    if (_mm_movemask_epi8(m) == 0xFFFF) continue;
-    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + 4 * i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * i), select(m, d, s));
+  for (; i + 8 <= n; i += 8) {
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * i));
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * i + 16));
+    keyed_group<4>(dst + 4 * i, a, k);
+    keyed_group<4>(dst + 4 * i + 16, b, k);
   }
+  for (; i + 4 <= n; i += 4)
+    keyed_group<4>(dst + 4 * i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * i)), k);
   keyed32_plain(dst + 4 * i, src + 4 * i, n - i, key);
 }
 
-// (3 s + d) div 4 on one field of eight 16-bit pixels; fields are at most 16 bits wide, so
-// 3 s + d needs at most 18 bits: narrow fields (up to 6 bits, every real 16-bit screen) stay in
-// 16-bit lanes.
-inline __m128i mix16(__m128i s, __m128i d, __m128i shift, __m128i max) {
-  __m128i sc = _mm_and_si128(_mm_srl_epi16(s, shift), max);
-  __m128i dc = _mm_and_si128(_mm_srl_epi16(d, shift), max);
-  __m128i sum = _mm_add_epi16(_mm_add_epi16(sc, _mm_add_epi16(sc, sc)), dc);
-  return _mm_sll_epi16(_mm_srli_epi16(sum, 2), shift);
-}
-
+// (3 s + d) div 4 on every field of eight 16-bit pixels at once, as the floor average of the
+// floor average of s and d with s: floor((floor((s + d) / 2) + s) / 2) equals floor((3 s + d) / 4)
+// for whole numbers. The floor average of packed fields is (a and b) + ((a xor b) shr 1) with
+// each field's lowest bit cleared before the shift, so no bit crosses into the field below; the
+// bits outside the fields are cleared first, and come out 0 as in the plain loop.
 void blend16_sse2(std::uint8_t* dst, const std::uint8_t* src, int n, const BlendFormat& f) {
+  const std::uint32_t fields = (f.red.max << f.red.shift) | (f.green.max << f.green.shift) | (f.blue.max << f.blue.shift);
+  const std::uint32_t low_bits = (1u << f.red.shift) | (1u << f.green.shift) | (1u << f.blue.shift);
   int i = 0;
-  if (f.red.max < 0x4000 && f.green.max < 0x4000 && f.blue.max < 0x4000) {
-    const __m128i rs = _mm_cvtsi32_si128(static_cast<int>(f.red.shift));
-    const __m128i gs = _mm_cvtsi32_si128(static_cast<int>(f.green.shift));
-    const __m128i bs = _mm_cvtsi32_si128(static_cast<int>(f.blue.shift));
-    const __m128i rm = _mm_set1_epi16(static_cast<short>(f.red.max));
-    const __m128i gm = _mm_set1_epi16(static_cast<short>(f.green.max));
-    const __m128i bm = _mm_set1_epi16(static_cast<short>(f.blue.max));
+  // The packed average needs fields that do not overlap; every real 16-bit screen has them.
+  const bool separate = (f.red.max << f.red.shift & f.green.max << f.green.shift) == 0 &&
+                        (f.red.max << f.red.shift & f.blue.max << f.blue.shift) == 0 &&
+                        (f.green.max << f.green.shift & f.blue.max << f.blue.shift) == 0 && fields <= 0xFFFF &&
+                        f.red.max != 0 && f.green.max != 0 && f.blue.max != 0;
+  if (separate) {
+    const __m128i m = _mm_set1_epi16(static_cast<short>(fields));
+    const __m128i shift_mask = _mm_set1_epi16(static_cast<short>(fields & ~low_bits));
     const __m128i zero = _mm_setzero_si128();
+    auto average = [&](__m128i a, __m128i b) {
+      return _mm_add_epi16(_mm_and_si128(a, b), _mm_srli_epi16(_mm_and_si128(_mm_xor_si128(a, b), shift_mask), 1));
+    };
     for (; i + 8 <= n; i += 8) {
       __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 2 * i));
       __m128i transparent = _mm_cmpeq_epi16(s, zero);
-      if (_mm_movemask_epi8(transparent) == 0xFFFF) continue;
+      int bits = _mm_movemask_epi8(transparent);
+      if (bits == 0xFFFF) continue;
       __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + 2 * i));
-      __m128i out = _mm_or_si128(_mm_or_si128(mix16(s, d, rs, rm), mix16(s, d, gs, gm)), mix16(s, d, bs, bm));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 2 * i), select(transparent, d, out));
+      __m128i sf = _mm_and_si128(s, m);
+      __m128i out = average(average(sf, _mm_and_si128(d, m)), sf);
+      if (bits != 0) out = select(transparent, d, out);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 2 * i), out);
     }
   }
   blend16_plain(dst + 2 * i, src + 2 * i, n - i, f);

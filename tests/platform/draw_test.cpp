@@ -209,6 +209,33 @@ TEST_P(OnEveryFormat, KeyedCopyLeavesTransparentPixelsAndRefusesFramesOverTheBor
   }
 }
 
+// Rows of opaque runs of every length from 1 to 60 pixels between gaps, as glyphs, blocks and the
+// background have them: copied run by run, the pixels are those of the pixel-by-pixel rule.
+TEST_P(OnEveryFormat, KeyedCopyOfRunsOfEveryLengthFollowsThePixelRule) {
+  const auto block = make_block(150, 60, 2, [](std::uint32_t f, std::uint32_t x, std::uint32_t y) -> std::uint16_t {
+    const std::uint32_t run = y + 1 + f;
+    if ((x / run) % 2 == 1) return 0;
+    return static_cast<std::uint16_t>(0x0841 * (1 + (x + y) % 30));
+  });
+  const std::uint32_t slot = create_image(block, IMG_SYSMEM | IMG_COLORKEY, 0, 1);
+  const ImageSlot* s = image_slot(slot);
+  ASSERT_NE(s, nullptr);
+  for (bool simd : {false, true}) {
+    use_simd_kernels(simd);
+    for (std::uint32_t frame : {0u, 1u}) {
+      fill_back_buffer_randomly(5 + frame);
+      const host::Surface before = *back_buffer;
+      put_frame_keyed(slot, frame, 321, 123);
+      const std::int32_t sx = (frame % s->columns) * 150, sy = (frame / s->columns) * 60;
+      host::Surface want = before;
+      for (std::int32_t y = 0; y < 60; ++y)
+        for (std::int32_t x = 0; x < 150; ++x)
+          if (std::uint32_t src = pixel_at(*s->sheet, sx + x, sy + y); src != 0) display_testing::set_pixel(want, 321 + x, 123 + y, src);
+      ASSERT_EQ(first_difference(*back_buffer, want), "") << "frame " << frame << (simd ? " simd" : " plain");
+    }
+  }
+}
+
 TEST_P(OnEveryFormat, NothingIsDrawnForNoImageAWrongFrameOrWhileDrawingIsDisabled) {
   const auto block = make_block(4, 4, 2, [](std::uint32_t, std::uint32_t, std::uint32_t) -> std::uint16_t {
     return 0xFFFF;
