@@ -243,30 +243,42 @@ void step_lift_up(int x, int y) {
   --p.offset;
   if (p.offset == 0) {
     p.state = STATE_REST;
-    set_state(x, y + 1, STATE_FREE);
+    // Its old cell is released, unless something has come into it meanwhile (a lift that turned
+    // back, or a lift below that took the reserved cell as room): that body's state is its own.
+    if (b.at(x, y + 1).kind == KIND_EMPTY) set_state(x, y + 1, STATE_FREE);
   }
   mark_pair(x, y, x, y + 1);
   p.step_countdown = p.step_delay;
 }
 
-// A lift moving down whose way is taken while it moves (the cell below holds something other
-// than empty space or a body moving ahead of it, as when a rising lift or the stack it pushes
-// enters the cell this one reserved) turns back at once: it and the blocks travelling down with
-// it return to rest in their own cells, and it rests there as at the end of its run before it
-// goes up. Waiting instead would leave it hanging in mid-move, overlapping what came in, and
-// the rising stack would push it or take its load as room.
+// A lift moving down whose way is taken while it moves turns back at once: the cell below holds
+// something other than empty space or a body moving ahead of it, as when a rising lift, or the
+// stack it pushes, enters the cell this one reserved. The lift becomes a lift moving up, in
+// contact with what stopped it and in step with it (its offset becomes that body's offset), and
+// the blocks travelling with it come along; against something standing still it returns to rest
+// in its own cell and rests there as at the end of its run. Waiting instead (what the bare rules
+// do, with a countdown left at 0 that then runs for 65535 frames) leaves it hanging over what came
+// in, and the rising stack would push it or take its load for room.
 void turn_back_lift(int x, int y) {
   Cell& p = b.at(x, y);
-  p.offset = 0;
-  p.state = STATE_REST;
-  turn(p, KIND_LIFT_UP);
+  const Cell& below = b.at(x, y + 1);
+  const std::uint16_t offset = is_movable(below.kind) && below.offset <= p.offset ? below.offset : 0;
+  p.kind = KIND_LIFT_UP;
+  p.offset = offset;
+  if (offset == 0) {
+    p.state = STATE_REST;
+    p.step_countdown = static_cast<std::uint16_t>(p.step_delay + 40);
+  } else {
+    p.state = STATE_VERTICAL;
+    p.step_countdown = p.step_delay;
+  }
   b.mark(x, y);
   b.mark(x, y + 1);
   for (int yy = y - 1;; --yy) {
     Cell& c = b.at(x, yy);
     if (!(is_block(c.kind) && c.state == STATE_VERTICAL && c.direction == DIRECTION_VERTICAL)) break;
-    c.offset = 0;
-    c.state = STATE_REST;
+    c.offset = offset;
+    if (offset == 0) c.state = STATE_REST;
     b.mark(x, yy);
   }
 }
