@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "game/puzzle/le_bytes.h"
+#include "game/puzzle/record_fields.h"
 
 namespace puzzle {
 
@@ -15,15 +15,15 @@ std::uint32_t event_index = 0;
 std::vector<std::uint8_t> DemoRecordBytes(const DemoRecord& r, std::size_t size) {
   std::vector<std::uint8_t> b(DEMO_RECORD_SIZE, 0);
   const std::span<std::uint8_t> s(b);
-  le::put_string(s, 0, r.player_name);
+  put_string(s, 0, r.player_name);
   b[25] = r.unused;
-  le::put32(s, 26, r.score);
-  le::put32(s, 30, r.level);
-  le::put32(s, 34, r.pack_id);
-  le::put32(s, 38, r.event_count);
+  assets::put_u32(s, 26, r.score);
+  assets::put_u32(s, 30, r.level);
+  assets::put_u32(s, 34, r.pack_id);
+  assets::put_u32(s, 38, r.event_count);
   for (std::size_t i = 0; i < DEMO_EVENTS; ++i) {
     const std::size_t at = DEMO_HEADER_SIZE + 6 * i;
-    le::put32(s, at, r.events[i].frame);
+    assets::put_u32(s, at, r.events[i].frame);
     b[at + 4] = r.events[i].key;
     b[at + 5] = r.events[i].up;
   }
@@ -35,15 +35,15 @@ void ReadDemoRecord(std::span<const std::uint8_t> bytes, DemoRecord& r) {
   std::vector<std::uint8_t> b(DEMO_RECORD_SIZE, 0);
   std::copy_n(bytes.begin(), std::min(bytes.size(), DEMO_RECORD_SIZE), b.begin());
   const std::span<const std::uint8_t> s(b);
-  le::get_string(s, 0, r.player_name);
+  get_string(s, 0, r.player_name);
   r.unused = b[25];
-  r.score = le::get32(s, 26);
-  r.level = le::get32(s, 30);
-  r.pack_id = le::get32(s, 34);
-  r.event_count = le::get32(s, 38);
+  r.score = assets::get_u32(s, 26);
+  r.level = assets::get_u32(s, 30);
+  r.pack_id = assets::get_u32(s, 34);
+  r.event_count = assets::get_u32(s, 38);
   for (std::size_t i = 0; i < DEMO_EVENTS; ++i) {
     const std::size_t at = DEMO_HEADER_SIZE + 6 * i;
-    r.events[i] = DemoEvent{le::get32(s, at), b[at + 4], b[at + 5]};
+    r.events[i] = DemoEvent{assets::get_u32(s, at), b[at + 4], b[at + 5]};
   }
 }
 

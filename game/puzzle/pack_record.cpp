@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "game/puzzle/le_bytes.h"
+#include "game/puzzle/record_fields.h"
 
 namespace puzzle {
 
@@ -13,22 +13,22 @@ PackRecord ReadPackRecord(std::span<const std::uint8_t> bytes) {
   std::copy_n(bytes.begin(), std::min(bytes.size(), PACK_RECORD_SIZE), b.begin());
   const std::span<const std::uint8_t> s(b);
   PackRecord r;
-  r.pack_id = le::get32(s, 0);
-  le::get_string(s, 4, r.name);
-  r.level_count = le::get16(s, 26);
+  r.pack_id = assets::get_u32(s, 0);
+  get_string(s, 4, r.name);
+  r.level_count = assets::get_u16(s, 26);
   std::copy_n(b.begin() + PACK_CELLS_OFFSET, r.cells.size(), r.cells.begin());
-  for (std::size_t l = 0; l < r.authors.size(); ++l) le::get_string(s, PACK_AUTHORS_OFFSET + l * 17, r.authors[l]);
+  for (std::size_t l = 0; l < r.authors.size(); ++l) get_string(s, PACK_AUTHORS_OFFSET + l * 17, r.authors[l]);
   return r;
 }
 
 std::vector<std::uint8_t> WritePackRecord(const PackRecord& r) {
   std::vector<std::uint8_t> b(PACK_RECORD_SIZE, 0);
   const std::span<std::uint8_t> s(b);
-  le::put32(s, 0, r.pack_id);
-  le::put_string(s, 4, r.name);
-  le::put16(s, 26, r.level_count);
+  assets::put_u32(s, 0, r.pack_id);
+  put_string(s, 4, r.name);
+  assets::put_u16(s, 26, r.level_count);
   std::copy(r.cells.begin(), r.cells.end(), b.begin() + PACK_CELLS_OFFSET);
-  for (std::size_t l = 0; l < r.authors.size(); ++l) le::put_string(s, PACK_AUTHORS_OFFSET + l * 17, r.authors[l]);
+  for (std::size_t l = 0; l < r.authors.size(); ++l) put_string(s, PACK_AUTHORS_OFFSET + l * 17, r.authors[l]);
   return b;
 }
 
