@@ -1,0 +1,67 @@
+// The virtual sound device of the headless host.
+#include "platform/host/audio_headless.h"
+
+namespace dxsystem::host {
+namespace {
+
+constexpr std::uint32_t PERIOD_FRAMES = 256;
+
+bool present = true;
+bool is_open = false;
+PcmFormat format{1, 22050, 16};
+std::vector<std::int16_t> output;
+
+std::uint32_t open_device() {
+  if (!present) return DSERR_NODRIVER;
+  if (is_open) return DSERR_ALLOCATED;
+  open_mixer();
+  is_open = true;
+  format = PcmFormat{1, 22050, 16};
+  return DS_OK;
+}
+
+std::uint32_t cooperative_level(std::uint32_t) { return is_open ? DS_OK : DSERR_UNINITIALIZED; }
+
+std::uint32_t set_format(const PcmFormat& f) {
+  if (!is_open) return DSERR_UNINITIALIZED;
+  format = f;
+  return DS_OK;
+}
+
+void close_device() {
+  if (!is_open) return;
+  close_mixer();
+  is_open = false;
+}
+
+}  // namespace
+
+// Until a host is chosen the headless one is in place.
+AudioTable audio = headless_audio_table();
+
+AudioTable headless_audio_table() {
+  return AudioTable{open_device, cooperative_level, set_format, close_device};
+}
+
+namespace headless {
+
+void set_audio_present(bool p) { present = p; }
+
+void play_audio(std::uint32_t frames) {
+  std::int16_t period[PERIOD_FRAMES * 2];
+  while (frames > 0 && is_open) {
+    const std::uint32_t n = frames < PERIOD_FRAMES ? frames : PERIOD_FRAMES;
+    const PcmFormat f = format;
+    if (mix_device(period, n, f) != 0) wait_until_threads_idle();
+    output.insert(output.end(), period, period + n * f.channels);
+    frames -= n;
+  }
+}
+
+const std::vector<std::int16_t>& audio_output() { return output; }
+void clear_audio_output() { output.clear(); }
+PcmFormat audio_format() { return format; }
+bool audio_is_open() { return is_open; }
+
+}  // namespace headless
+}  // namespace dxsystem::host
