@@ -52,6 +52,7 @@ void release_tracks() {
 }  // namespace
 
 std::string music_names[MUSIC_PIECES];
+std::vector<std::uint8_t> (*read_music_data)(std::string_view name) = assets::read_game_file;
 
 const MusicState& music_state() { return music; }
 
@@ -71,7 +72,7 @@ void load_music(int index) {
   const std::string folder = assets::CurrentSkin().music_folder;
   if (music_names[index].empty()) build_music_names();
   const std::string name = folder + music_names[index];
-  const MusicPieceFile file = read_music_file(assets::read_game_file(name), name);
+  const MusicPieceFile file = read_music_file(read_music_data(name), name);
   const std::int64_t chunk = units_to_samples(UNITS_PER_CHUNK, file.tempo);
   if (chunk < 1 || chunk > MAX_CHUNK_LENGTH)
     refuse(name, "tempo " + std::to_string(file.tempo) + " gives a chunk of " +
@@ -87,7 +88,7 @@ void load_music(int index) {
     track.name = record.sample_name;
     track.events = record.events;
     const std::string sample_name = folder + "Muzzon\\" + record.sample_name;
-    track.sample = read_sample_file(assets::read_game_file(sample_name), sample_name);
+    track.sample = read_sample_file(read_music_data(sample_name), sample_name);
     std::int64_t n;
     if (record.kind == LOOP_TRACK) {
       n = round_half_even(static_cast<__int128>(record.bars) * UNITS_PER_BAR * file.tempo, 100);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/music/music_file.h"
@@ -63,6 +64,10 @@ const MusicState& music_state();
 // "Muzzon\Muz0.cad" .. "Muzzon\Muz2.cad"; built by `start_sound`.
 extern std::string music_names[MUSIC_PIECES];
 void build_music_names();
+
+// Reads a whole music or sample file of the game folder (IoError when it cannot); the fuzz target
+// and the benchmark feed pieces from memory through it.
+extern std::vector<std::uint8_t> (*read_music_data)(std::string_view name);
 
 // Replaces the playing piece and starts it at its loop start (index 0 .. 2).
 void play_music(int index);
