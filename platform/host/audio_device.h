@@ -24,6 +24,6 @@ struct AudioTable {
 
 inline constexpr std::uint32_t DSSCL_PRIORITY = 2;
 
-extern AudioTable audio;
+extern AudioTable audio;  // filled by select_host (host.h)
 
 }  // namespace dxsystem::host

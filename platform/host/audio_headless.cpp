@@ -47,9 +47,6 @@ void close_device() {
 
 }  // namespace
 
-// Until a host is chosen the headless one is in place.
-AudioTable audio = headless_audio_table();
-
 AudioTable headless_audio_table() {
   return AudioTable{open_device, cooperative_level, set_format, close_device};
 }

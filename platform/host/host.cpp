@@ -1,6 +1,8 @@
 // Choosing the host: each half of the table has its fill routine, called here in turn.
 #include "platform/host/host.h"
 
+#include "platform/host/audio_headless.h"
+#include "platform/host/audio_sdl.h"
 #include "platform/host/display_headless.h"
 #include "platform/host/display_sdl.h"
 #include "platform/host/window_headless.h"
@@ -14,12 +16,14 @@ HostKind chosen = HostKind::headless;
 
 DisplayTable display = headless_display_table();
 WindowTable window = headless_window_table();
+AudioTable audio = headless_audio_table();
 
 void select_host(HostKind kind) {
   chosen = kind;
   bool sdl = kind == HostKind::sdl;
   display = sdl ? sdl_display_table() : headless_display_table();
   window = sdl ? sdl_window_table() : headless_window_table();
+  audio = sdl ? sdl_audio_table() : headless_audio_table();
 }
 
 HostKind current_host() { return chosen; }

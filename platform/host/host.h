@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "platform/host/audio_device.h"
 #include "platform/host/pixel_format.h"
 #include "platform/host/surface.h"
 #include "platform/system/dx_state.h"
@@ -47,5 +48,7 @@ struct WindowTable {
 };
 
 extern WindowTable window;
+
+// The audio half, `audio` (audio_device.h): the output device our software DirectSound plays into.
 
 }  // namespace dxsystem::host

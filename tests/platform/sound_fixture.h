@@ -10,6 +10,7 @@
 
 #include "platform/bootlog/boot_log.h"
 #include "platform/host/audio_headless.h"
+#include "platform/host/host.h"
 #include "platform/music/music.h"
 #include "platform/sound/sound.h"
 #include "platform/sound/sound_list.h"
@@ -23,7 +24,7 @@ class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dxsystem::reset_dx_state();
-    dxsystem::host::audio = dxsystem::host::headless_audio_table();
+    dxsystem::host::select_host(dxsystem::host::HostKind::headless);
     dxsystem::host::headless::set_audio_present(true);
     dxsystem::host::headless::clear_audio_output();
     folder.write("Data/.keep", std::string());
