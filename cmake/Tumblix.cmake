@@ -59,6 +59,10 @@ function(tumblix_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
     LABELS "unit;${ARG_LABELS}" TIMEOUT 300)
+  # Tests labelled tsan are what the ThreadSanitizer tree builds (target tsan_tests).
+  if("tsan" IN_LIST ARG_LABELS)
+    set_property(GLOBAL APPEND PROPERTY TUMBLIX_TSAN_TESTS ${name})
+  endif()
 endfunction()
 
 # A fuzz target: tumblix_fuzzer(name SOURCES ... DEPS ...). The corpus seeds live in

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds the sanitized test tree (GCC, AddressSanitizer
-# and UndefinedBehaviorSanitizer) and the libFuzzer tree (clang), then runs the whole suite.
+# and UndefinedBehaviorSanitizer), the libFuzzer tree (clang) and a small ThreadSanitizer tree
+# (only the tests labelled tsan: the threads that share state), then runs the whole suite and,
+# right after it, the tsan tests.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -17,5 +19,11 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUMBLIX_SA
   -DTUMBLIX_FUZZ_BIN_DIR="$top/build/fuzz/bin/fuzz" >/dev/null
 cmake --build build/test -j "$jobs"
 
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUMBLIX_TSAN=ON \
+  -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ >/dev/null
+cmake --build build/tsan --target tsan_tests -j "$jobs"
+
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 ctest --test-dir build/test --output-on-failure -j "$jobs" "$@"
+TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} \
+  ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L tsan
