@@ -23,8 +23,9 @@ std::mutex music_lock;
   throw assets::CorruptDataError("read", file, why);
 }
 
+// Positions differ by at most 2^33 units and tempos are at most 100000: the product fits.
 std::int64_t units_to_samples(std::int64_t units, std::int32_t tempo) {
-  return round_half_even(static_cast<__int128>(units) * tempo, 100);
+  return round_half_even64(units * tempo, 100);
 }
 
 // The events of a track that can ever sound (end after start), ordered by start.

@@ -20,6 +20,18 @@ constexpr std::int64_t round_half_even(__int128 num, std::int64_t den) {
   return static_cast<std::int64_t>(q);
 }
 
+// The same for 64-bit numerators (the mixer's positions), without 128-bit division.
+constexpr std::int64_t round_half_even64(std::int64_t num, std::int64_t den) {
+  std::int64_t q = num / den;
+  std::int64_t r = num % den;
+  if (r < 0) {
+    q -= 1;
+    r += den;
+  }
+  if (2 * r > den || (2 * r == den && (q & 1) != 0)) q += 1;
+  return q;
+}
+
 // x mod m in [0, m); m > 0.
 constexpr std::int64_t positive_mod(std::int64_t x, std::int64_t m) {
   const std::int64_t r = x % m;
