@@ -4,10 +4,15 @@
 #include <string>
 
 #include "assets/files/io_error.h"
-#include "platform/sound/little_endian.h"
+#include "assets/files/byte_order.h"
 
 namespace dxsystem {
 namespace {
+
+// The piece's numbers are signed 32-bit.
+std::int32_t get_i32(std::span<const std::uint8_t> b, std::size_t at) {
+  return static_cast<std::int32_t>(assets::get_u32(b, at));
+}
 
 [[noreturn]] void refuse(std::string_view file, const std::string& why) {
   throw assets::CorruptDataError("read", std::string(file), why);
@@ -19,11 +24,11 @@ MusicPieceFile read_music_file(std::span<const std::uint8_t> bytes, std::string_
   if (bytes.size() < MUSIC_HEADER_SIZE)
     refuse(file, "music file of " + std::to_string(bytes.size()) + " bytes has no complete header");
   MusicPieceFile piece;
-  piece.loop_start = le_i32(bytes, 0);
-  piece.end = le_i32(bytes, 4);
-  piece.tempo = le_i32(bytes, 8);
-  piece.track_count = le_i32(bytes, 12);
-  piece.output_rate = le_i32(bytes, 16);
+  piece.loop_start = get_i32(bytes, 0);
+  piece.end = get_i32(bytes, 4);
+  piece.tempo = get_i32(bytes, 8);
+  piece.track_count = get_i32(bytes, 12);
+  piece.output_rate = get_i32(bytes, 16);
   if (piece.track_count < 0 || piece.track_count > MAX_TRACKS)
     refuse(file, "music file declares " + std::to_string(piece.track_count) +
                      " tracks (at most " + std::to_string(MAX_TRACKS) + ")");
@@ -33,9 +38,9 @@ MusicPieceFile read_music_file(std::span<const std::uint8_t> bytes, std::string_
       refuse(file, "music file ends inside the record of track " + std::to_string(t));
     const auto record = bytes.subspan(at, TRACK_RECORD_SIZE);
     MusicTrackRecord track;
-    track.kind = le_i32(record, 0);
-    track.bars = le_i32(record, 4);
-    track.event_count = le_i32(record, 28);
+    track.kind = get_i32(record, 0);
+    track.bars = get_i32(record, 4);
+    track.event_count = get_i32(record, 28);
     if (track.event_count < 0 || track.event_count > MAX_EVENTS)
       refuse(file, "track " + std::to_string(t) + " declares " + std::to_string(track.event_count) +
                        " events (at most " + std::to_string(MAX_EVENTS) + ")");
@@ -50,9 +55,9 @@ MusicPieceFile read_music_file(std::span<const std::uint8_t> bytes, std::string_
       refuse(file, "music file ends inside the events of track " + std::to_string(t));
     track.events.resize(static_cast<std::size_t>(track.event_count));
     for (auto& event : track.events) {
-      event.start = le_i32(bytes, at);
-      event.end = le_i32(bytes, at + 4);
-      event.offset = le_i32(bytes, at + 8);
+      event.start = get_i32(bytes, at);
+      event.end = get_i32(bytes, at + 4);
+      event.offset = get_i32(bytes, at + 8);
       at += MUSIC_EVENT_SIZE;
     }
     piece.tracks.push_back(std::move(track));
@@ -64,10 +69,10 @@ MusicSample read_sample_file(std::span<const std::uint8_t> bytes, std::string_vi
   if (bytes.size() < SAMPLE_HEADER_SIZE)
     refuse(file, "sample file of " + std::to_string(bytes.size()) + " bytes has no complete header");
   MusicSample sample;
-  sample.channels = le_u16(bytes, 0);
-  sample.rate = le_u32(bytes, 2);
-  sample.bits = le_u16(bytes, 6);
-  const std::uint32_t length = le_u32(bytes, 8);
+  sample.channels = assets::get_u16(bytes, 0);
+  sample.rate = assets::get_u32(bytes, 2);
+  sample.bits = assets::get_u16(bytes, 6);
+  const std::uint32_t length = assets::get_u32(bytes, 8);
   if (sample.channels == 0) refuse(file, "sample file has no channels");
   if (sample.bits != 8 && sample.bits != 16)
     refuse(file, "sample file has " + std::to_string(sample.bits) + " bits per sample (8 or 16)");
@@ -85,7 +90,7 @@ MusicSample read_sample_file(std::span<const std::uint8_t> bytes, std::string_vi
   } else {
     sample.data.resize(length / 2);
     for (std::size_t i = 0; i < sample.data.size(); ++i)
-      sample.data[i] = static_cast<std::int16_t>(le_u16(data, 2 * i));
+      sample.data[i] = static_cast<std::int16_t>(assets::get_u16(data, 2 * i));
     sample.data_length = length;
   }
   sample.bits = 16;
