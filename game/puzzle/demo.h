@@ -72,8 +72,11 @@ void PlaybackStep(void (*key_routine)(std::uint8_t key, std::uint8_t up));
 std::string DemoFileName(std::uint32_t pack_id, std::uint32_t level);
 
 // The demo file's text for a record (its first 53 + 6·N bytes packed, at most the record). Empty
-// when the record cannot be packed within the game's packing limits.
+// when the record cannot be packed.
 std::string EncodeDemoFile(const DemoRecord& record);
+// The same for any block of record bytes (the header values and the name are written as given).
+std::string EncodeDemoData(std::span<const std::uint8_t> data, std::uint32_t score, std::uint32_t level,
+                           std::uint32_t pack_id, std::string_view player_name);
 // Reads a demo file's text into `record` (checks the size, the file sum and the packed stream;
 // the level and pack id are the caller's to check). False, with a reason in `why` when given,
 // for anything that is not a demo; the record is then unspecified.

@@ -18,6 +18,12 @@ namespace {
 
 constexpr std::uint32_t SUM_MASK = (1u << 18) - 1;
 
+// A demo of a long game (thousands of key repeats) needs more tokens than the game's 7001-token
+// list holds; no parse has more tokens than bytes, so this list always suffices, and the stream
+// format is the same whatever the packer's list.
+constexpr assets::PackLimits DEMO_PACK_LIMITS{static_cast<std::uint32_t>(DEMO_RECORD_SIZE + 11),
+                                              assets::GAME_PACK_LIMITS.buffer_size};
+
 std::uint8_t value_of(std::uint8_t ch) {
   if (ch >= '0' && ch <= '9') return static_cast<std::uint8_t>(ch - '0');
   if (ch >= 'a' && ch <= 'z') return static_cast<std::uint8_t>(ch - 'a' + 10);
@@ -55,12 +61,16 @@ std::string EncodeDemoFile(const DemoRecord& r) {
   // The header, the events and the 11 bytes that follow them, never past the record.
   const std::size_t events = std::min<std::size_t>(r.event_count, DEMO_EVENTS);
   const std::size_t size = std::min(DEMO_HEADER_SIZE + 11 + 6 * events, DEMO_RECORD_SIZE);
-  const std::vector<std::uint8_t> data = DemoRecordBytes(r, size);
+  return EncodeDemoData(DemoRecordBytes(r, size), r.score, r.level, r.pack_id, r.player_name.text());
+}
+
+std::string EncodeDemoData(std::span<const std::uint8_t> data, std::uint32_t score, std::uint32_t level,
+                           std::uint32_t pack_id, std::string_view player_name) {
   assets::PackCursor cursor;
   try {
-    cursor = assets::PackBuffer(data, assets::GAME_PACK_LIMITS);
+    cursor = assets::PackBuffer(data, DEMO_PACK_LIMITS);
   } catch (const assets::CodecError&) {
-    return {};  // beyond the game's packing limits: no demo rather than a broken one
+    return {};  // beyond the packer's limits: no demo rather than a broken one
   }
   const std::size_t n = cursor.byte_index + 1;
   const std::size_t m = n + n % 3;
@@ -75,17 +85,17 @@ std::string EncodeDemoFile(const DemoRecord& r) {
   const std::size_t groups = (m + 2) / 3;
   v.reserve(11 + 4 * groups + 32 + 3);
   // Values 2, 5 and 6 are kept to 6 bits so that every value is an alphabet character.
-  v.push_back(static_cast<std::uint8_t>((r.score >> 6) & 63));
-  v.push_back(static_cast<std::uint8_t>(r.score & 63));
-  v.push_back(static_cast<std::uint8_t>((r.score >> 12) & 63));
+  v.push_back(static_cast<std::uint8_t>((score >> 6) & 63));
+  v.push_back(static_cast<std::uint8_t>(score & 63));
+  v.push_back(static_cast<std::uint8_t>((score >> 12) & 63));
   v.push_back(static_cast<std::uint8_t>((v[0] + v[1] + v[2]) % 64));
-  v.push_back(static_cast<std::uint8_t>(r.level & 63));
-  v.push_back(static_cast<std::uint8_t>((r.level >> 6) & 63));
-  v.push_back(static_cast<std::uint8_t>(r.pack_id & 63));
+  v.push_back(static_cast<std::uint8_t>(level & 63));
+  v.push_back(static_cast<std::uint8_t>((level >> 6) & 63));
+  v.push_back(static_cast<std::uint8_t>(pack_id & 63));
   v.push_back(static_cast<std::uint8_t>((v[4] + v[5] + v[6]) % 64));
   put_sum(v, block_sum);
   for (std::size_t g = 0; g < groups; ++g) put_group(v, block(3 * g), block(3 * g + 1), block(3 * g + 2));
-  std::string name = r.player_name.text();
+  std::string name(player_name.substr(0, 24));
   name.resize(24, ' ');
   for (std::size_t g = 0; g < 8; ++g)
     put_group(v, static_cast<std::uint8_t>(name[3 * g]), static_cast<std::uint8_t>(name[3 * g + 1]),
