@@ -1,0 +1,235 @@
+// tumblix-sim: replays a demo file, or a list of key events, on a level of a pack (or on a text
+// board) through the game's own rules, headless and as fast as the machine goes, and prints what
+// happened one fact per line. Level designers check their levels with it, the data builder
+// replays the reference demos, and tests compare its facts.
+//
+//   tumblix-sim --pack FILE --level N (--demo FILE | --events FILE)
+//               [--board TEXTFILE] [--frames N] [--dump FRAME]
+//
+// --events names a text file of "FRAME KEY UP" lines (decimal; '#' starts a comment), replayed
+// like a demo: each event at the start of the frame whose counter reads FRAME. --board plays a
+// text board instead of the pack's level (then --pack and --level may be left out). The run
+// stops when the level is done, else after --frames frames, else 24000 frames after the last
+// event (at most 10000000 frames). --dump prints the board as text when the frame counter first
+// reads FRAME (0: the board at the start).
+//
+// Output: "level done: yes|no", "level score: N", "frames: N" (the frame counter when the level
+// was done or the run stopped), then one "removal: frame F count C points P" line per removal.
+// Exit codes: 0 ran, 1 a damaged or unsuitable input, 64 a usage error, any other value the
+// operating system's error number for a file that cannot be read.
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "assets/codec/codec.h"
+#include "assets/files/game_folder.h"
+#include "assets/files/io_error.h"
+#include "game/puzzle/board_frame.h"
+#include "game/puzzle/board_text.h"
+#include "game/puzzle/demo.h"
+#include "game/puzzle/rules.h"
+
+namespace {
+
+using namespace puzzle;
+
+constexpr std::uint32_t TAIL_FRAMES = 24000;
+constexpr std::uint32_t DEFAULT_FRAME_LIMIT = 10000000;
+
+int usage(const char* why) {
+  if (why) std::fprintf(stderr, "tumblix-sim: %s\n", why);
+  std::fprintf(stderr,
+               "usage: tumblix-sim --pack FILE --level N (--demo FILE | --events FILE)\n"
+               "                   [--board TEXTFILE] [--frames N] [--dump FRAME]\n");
+  return 64;
+}
+
+int bad_input(const std::string& file, const std::string& why) {
+  std::fprintf(stderr, "tumblix-sim: %s: %s\n", file.c_str(), why.c_str());
+  return 1;
+}
+
+template <class T>
+std::optional<T> number(std::string_view s) {
+  T v{};
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
+  return v;
+}
+
+struct Options {
+  std::string pack, demo, events, board_file;
+  std::optional<int> level;
+  std::optional<std::uint32_t> frames, dump;
+};
+
+std::string text_of(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// "FRAME KEY UP" lines into the playback record; false with a reason naming the line.
+bool read_events(const std::string& text, std::string& why) {
+  playback_demo = DemoRecord{};
+  std::size_t start = 0;
+  int line_number = 0;
+  std::uint32_t last = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    ++line_number;
+    if (const auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+    std::vector<std::string_view> fields;
+    std::string_view rest(line);
+    while (!rest.empty()) {
+      const auto skip = rest.find_first_not_of(" \t\r");
+      if (skip == std::string_view::npos) break;
+      rest.remove_prefix(skip);
+      const auto stop = std::min(rest.find_first_of(" \t\r"), rest.size());
+      fields.push_back(rest.substr(0, stop));
+      rest.remove_prefix(stop);
+    }
+    if (fields.empty()) continue;
+    const std::string where = "line " + std::to_string(line_number) + ": ";
+    if (fields.size() != 3) {
+      why = where + "expected FRAME KEY UP";
+      return false;
+    }
+    const auto frame = number<std::uint32_t>(fields[0]);
+    const auto key = number<std::uint8_t>(fields[1]);
+    const auto up = number<std::uint8_t>(fields[2]);
+    if (!frame || !key || !up || *up > 1) {
+      why = where + "expected FRAME (0 … 4294967295) KEY (0 … 255) UP (0 or 1)";
+      return false;
+    }
+    if (*frame < last) {
+      why = where + "frame " + std::to_string(*frame) + " comes after frame " + std::to_string(last);
+      return false;
+    }
+    if (playback_demo.event_count == DEMO_EVENTS) {
+      why = where + "more than " + std::to_string(DEMO_EVENTS) + " events";
+      return false;
+    }
+    last = *frame;
+    playback_demo.events[playback_demo.event_count++] = DemoEvent{*frame, *key, *up};
+  }
+  return true;
+}
+
+int simulate(const Options& o) {
+  std::optional<PackRecord> pack;
+  if (!o.pack.empty()) {
+    try {
+      pack = ReadPackRecord(assets::UnpackBuffer(assets::read_os_file(o.pack)));
+    } catch (const assets::CodecError& e) {
+      return bad_input(o.pack, std::string("not a level pack: ") + e.what());
+    }
+    if (*o.level > pack->level_count)
+      return bad_input(o.pack, "level " + std::to_string(*o.level) + " is beyond the pack's " +
+                                   std::to_string(pack->level_count) + " levels");
+  }
+
+  if (!o.board_file.empty()) {
+    std::string why;
+    const auto text = ParseBoardText(text_of(assets::read_os_file(o.board_file)), &why);
+    if (!text) return bad_input(o.board_file, why);
+    BuildBoardFromText(*text);
+  } else {
+    BuildLevelBoard(*pack, *o.level, PlayVariant::game);
+  }
+
+  if (!o.demo.empty()) {
+    std::string why;
+    if (!DecodeDemoFile(assets::read_os_file(o.demo), playback_demo, &why)) return bad_input(o.demo, "not a demo: " + why);
+    const bool wrong_level = o.level && playback_demo.level != static_cast<std::uint32_t>(*o.level);
+    const bool wrong_pack = pack && playback_demo.pack_id != pack->pack_id;
+    if (wrong_level || wrong_pack)
+      return bad_input(o.demo, "the demo is for level " + std::to_string(playback_demo.level) + " of pack " +
+                                   std::to_string(playback_demo.pack_id));
+  } else {
+    std::string why;
+    if (!read_events(text_of(assets::read_os_file(o.events)), why)) return bad_input(o.events, why);
+  }
+
+  std::uint32_t limit = DEFAULT_FRAME_LIMIT;
+  if (o.frames) {
+    limit = *o.frames;
+  } else if (playback_demo.event_count > 0) {
+    const std::uint64_t last = playback_demo.events[playback_demo.event_count - 1].frame;
+    limit = static_cast<std::uint32_t>(std::min<std::uint64_t>(last + TAIL_FRAMES, DEFAULT_FRAME_LIMIT));
+  } else {
+    limit = TAIL_FRAMES;
+  }
+
+  BeginLevelPlay(PlayVariant::game);
+  StartPlayback();
+  struct Removal {
+    std::uint32_t frame, count;
+  };
+  std::vector<Removal> removals;
+  bool dumped = false;
+  auto dump = [&] {
+    if (!o.dump || dumped || frame_counter != *o.dump) return;
+    dumped = true;
+    std::printf("board at frame %u:\n%s", frame_counter, FormatBoardText(TextOfBoard()).c_str());
+  };
+  dump();
+  while (!LevelFinished() && frame_counter < limit) {
+    const bool steps = !play.removal_phase;
+    BoardFrame(GameKeyPlay);
+    if (steps && play.removal_phase && play.removal_count > 0) removals.push_back({frame_counter, play.removal_count});
+    dump();
+  }
+
+  std::printf("level done: %s\n", LevelFinished() ? "yes" : "no");
+  std::printf("level score: %u\n", play.level_score);
+  std::printf("frames: %u\n", frame_counter);
+  for (const Removal& r : removals)
+    std::printf("removal: frame %u count %u points %u\n", r.frame, r.count, 50u * r.count * r.count);
+  return 0;
+}
+
+struct Args {
+  int argc;
+  char** argv;
+};
+
+int run(void* context) {
+  const Args& a = *static_cast<Args*>(context);
+  Options o;
+  for (int i = 1; i < a.argc; i += 2) {
+    const std::string_view flag = a.argv[i];
+    if (i + 1 >= a.argc) return usage(("missing value after " + std::string(flag)).c_str());
+    const std::string value = a.argv[i + 1];
+    if (flag == "--pack") o.pack = value;
+    else if (flag == "--demo") o.demo = value;
+    else if (flag == "--events") o.events = value;
+    else if (flag == "--board") o.board_file = value;
+    else if (flag == "--level") {
+      o.level = number<int>(value);
+      if (!o.level || *o.level < 1 || *o.level > PACK_LEVELS) return usage("--level takes a level 1 … 200");
+    } else if (flag == "--frames") {
+      o.frames = number<std::uint32_t>(value);
+      if (!o.frames) return usage("--frames takes a frame count");
+    } else if (flag == "--dump") {
+      o.dump = number<std::uint32_t>(value);
+      if (!o.dump) return usage("--dump takes a frame number");
+    } else {
+      return usage(("unknown option " + std::string(flag)).c_str());
+    }
+  }
+  if (o.demo.empty() == o.events.empty()) return usage("give one of --demo and --events");
+  if (o.board_file.empty() && (o.pack.empty() || !o.level)) return usage("give --pack and --level (or --board)");
+  if (!o.pack.empty() && !o.level) return usage("--pack needs --level");
+  return simulate(o);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Args args{argc, argv};
+  return assets::run_guarded(run, &args);
+}
