@@ -13,13 +13,11 @@ Board::Board() {
 }
 
 void Board::mark_all() {
-  for (int y = 1; y <= BOARD_ROWS; ++y)
-    for (int x = 1; x <= BOARD_COLUMNS; ++x) marks[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = true;
+  constexpr std::uint16_t ROW = ((1u << BOARD_COLUMNS) - 1) << 1;  // columns 1 … 10
+  for (int y = 1; y <= BOARD_ROWS; ++y) marks[static_cast<std::size_t>(y)] = ROW;
 }
 
-void Board::clear_marks() {
-  for (auto& row : marks) row.fill(false);
-}
+void Board::clear_marks() { marks.fill(0); }
 
 Cell CellForCode(std::uint8_t code, PlayVariant variant) {
   Cell c = EMPTY_CELL;

@@ -25,7 +25,7 @@ inline constexpr int GRID_ROWS = BOARD_ROWS + 3;
 struct Board {
   std::array<std::array<Cell, GRID_COLUMNS>, GRID_ROWS> cells;       // playing layer
   std::array<std::array<Cell, GRID_COLUMNS>, GRID_ROWS> background;  // always empty
-  std::array<std::array<bool, GRID_COLUMNS>, GRID_ROWS> marks{};     // redraw marks
+  std::array<std::uint16_t, GRID_ROWS> marks{};                      // redraw marks, bit x of row y
   std::array<std::uint8_t, KIND_JOKER + 1> block_counts{};           // kinds 2 … 9 and 20
 
   Board();
@@ -36,11 +36,11 @@ struct Board {
   const Cell& at(int x, int y) const { return cells[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]; }
   Cell& back(int x, int y) { return background[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]; }
   const Cell& back(int x, int y) const { return background[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]; }
-  bool marked(int x, int y) const { return marks[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]; }
+  bool marked(int x, int y) const { return (marks[static_cast<std::size_t>(y)] >> x) & 1u; }
 
   // Marks outside the board are ignored.
   void mark(int x, int y) {
-    if (inside(x, y)) marks[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = true;
+    if (inside(x, y)) marks[static_cast<std::size_t>(y)] = static_cast<std::uint16_t>(marks[static_cast<std::size_t>(y)] | (1u << x));
   }
   void mark_all();
   void clear_marks();

@@ -64,13 +64,15 @@ void overlap_marks() {
 
 void draw_pass() {
   play.cursor_draw_mode = 0;
-  for (int y = 1; y <= BOARD_ROWS; ++y)
-    for (int x = 1; x <= BOARD_COLUMNS; ++x)
-      if (b.marked(x, y) && draw_cell_image) {
-        const Cell& f = b.back(x, y);
-        draw_cell_image(f.image, f.image_frame, (x - 1) * 40 + BOARD_LEFT, (y - 1) * 40 + BOARD_TOP);
-      }
-  for (int y = 1; y <= BOARD_ROWS; ++y)
+  if (draw_cell_image)
+    for (int y = 1; y <= BOARD_ROWS; ++y)
+      for (int x = 1; x <= BOARD_COLUMNS; ++x)
+        if (b.marked(x, y)) {
+          const Cell& f = b.back(x, y);
+          draw_cell_image(f.image, f.image_frame, (x - 1) * 40 + BOARD_LEFT, (y - 1) * 40 + BOARD_TOP);
+        }
+  for (int y = 1; y <= BOARD_ROWS; ++y) {
+    if (b.marks[static_cast<std::size_t>(y)] == 0) continue;
     for (int x = 1; x <= BOARD_COLUMNS; ++x) {
       if (!b.marked(x, y)) continue;
       const Cell& c = b.at(x, y);
@@ -91,6 +93,7 @@ void draw_pass() {
       }
       if (draw_cell_image) draw_cell_image(c.image, c.image_frame, px, py);
     }
+  }
 }
 
 }  // namespace
@@ -98,7 +101,7 @@ void draw_pass() {
 void DrawBoard() {
   if (play.removal_phase && --play.board_redraw_countdown <= 0) b.mark_all();
 
-  animate_layer(b.background);
+  // The background layer is all empty cells, which never animate.
   animate_layer(b.cells);
   std::uint16_t cursor_first = 0;
   if (animate(play.cursor_countdown, 20, play.cursor_frames_left, 4, play.cursor_frame, cursor_first, 1))
@@ -106,9 +109,9 @@ void DrawBoard() {
 
   if (!play.removal_phase) {
     const int cx = play.cx, cy = play.cy;
-    bool near = false;
-    for (int y = cy - 1; y <= cy + 1 && !near; ++y)
-      for (int x = cx - 1; x <= cx + 1; ++x) near = near || (Board::inside(x, y) && b.marked(x, y));
+    const unsigned around = 7u << (cx - 1);  // columns cx − 1 … cx + 1; marks off the board are never set
+    const bool near = ((b.marks[static_cast<std::size_t>(cy - 1)] | b.marks[static_cast<std::size_t>(cy)] |
+                        b.marks[static_cast<std::size_t>(cy + 1)]) & around) != 0;
     if (near) {
       for (int y = cy - 1; y <= cy + 1; ++y)
         for (int x = cx - 1; x <= cx + 1; ++x) b.mark(x, y);
