@@ -2,6 +2,10 @@
 # so that warnings, staging and test registration stay the same everywhere.
 
 set(TUMBLIX_WARNINGS -Wall -Wextra -Werror)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 at -O3 reports overlaps inside std::string concatenation that cannot happen (GCC bug 105329).
+  list(APPEND TUMBLIX_WARNINGS -Wno-restrict)
+endif()
 if(TUMBLIX_FUZZ)
   set(TUMBLIX_WARNINGS -Wall -Wextra)  # clang's warnings differ from GCC's; GCC's build gates them
 endif()
