@@ -182,4 +182,24 @@ void BuildBoardFromText(const TextBoard& text, PlayVariant variant) {
 
 void PrintTo(const TextBoard& board, std::ostream* out) { *out << '\n' << FormatBoardText(board); }
 
+void PrintTo(const Cell& c, std::ostream* out) {
+  *out << "{kind " << int(c.kind) << ", offset " << c.offset << ", direction " << int(c.direction) << ", state "
+       << int(c.state) << ", held " << int(c.held) << ", step " << c.step_countdown << "/" << c.step_delay
+       << ", frame " << c.image_frame << "}";
+}
+
+void PrintTo(const Board& b, std::ostream* out) {
+  *out << '\n' << FormatBoardText(TextOfBoard(b));
+  for (int y = 1; y <= BOARD_ROWS; ++y)
+    for (int x = 1; x <= BOARD_COLUMNS; ++x) {
+      const Cell& c = b.at(x, y);
+      if (c.offset == 0 && c.held == NOT_HELD && (c.state == STATE_REST || c.kind == KIND_EMPTY) &&
+          c.state != STATE_VERTICAL && c.state != STATE_HORIZONTAL)
+        continue;
+      *out << "(" << x << ", " << y << ") ";
+      PrintTo(c, out);
+      *out << '\n';
+    }
+}
+
 }  // namespace puzzle

@@ -74,7 +74,10 @@ void BuildBoardFromText(const TextBoard& text, PlayVariant variant = PlayVariant
 char KindGlyph(std::uint8_t kind);
 char CodeGlyph(std::uint8_t code);
 
-// Boards print as their text in test failures.
+// Boards print as their text in test failures; a rules' board adds a line for every cell in
+// motion or held, and a cell prints its fields.
 void PrintTo(const TextBoard& board, std::ostream* out);
+void PrintTo(const Board& board, std::ostream* out);
+void PrintTo(const Cell& cell, std::ostream* out);
 
 }  // namespace puzzle
