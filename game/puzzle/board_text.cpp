@@ -193,9 +193,8 @@ void PrintTo(const Board& b, std::ostream* out) {
   for (int y = 1; y <= BOARD_ROWS; ++y)
     for (int x = 1; x <= BOARD_COLUMNS; ++x) {
       const Cell& c = b.at(x, y);
-      if (c.offset == 0 && c.held == NOT_HELD && (c.state == STATE_REST || c.kind == KIND_EMPTY) &&
-          c.state != STATE_VERTICAL && c.state != STATE_HORIZONTAL)
-        continue;
+      const bool still = c.state == STATE_FREE || c.state == STATE_REST;
+      if (c.offset == 0 && c.held == NOT_HELD && still) continue;
       *out << "(" << x << ", " << y << ") ";
       PrintTo(c, out);
       *out << '\n';
