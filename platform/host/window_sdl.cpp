@@ -1,23 +1,387 @@
-// The SDL window: SDL reports the client area's position directly.
+// The SDL window host. Calls of the layer go to the model first (which sends their messages at
+// once, as user32 does) and are then realised on the SDL window; SDL's events are compared with
+// the model, and only what the model does not know yet is posted as a message, so the layer's own
+// changes never come back to it twice.
 #include "platform/host/window_sdl.h"
 
-#include <SDL.h>
+#include <algorithm>
+#include <cstdio>
 
 #include "platform/host/display_sdl.h"
+#include "platform/host/dx_result.h"
+#include "platform/host/joystick_sdl.h"
+#include "platform/host/sdl_keys.h"
+#include "platform/host/window_model.h"
 
 namespace dxsystem::host {
 
 namespace {
 
-void get_client_area(Rect& client, Rect& on_desktop) {
-  int x = 0, y = 0;
-  if (SDL_Window* w = sdl_host::attached_window()) SDL_GetWindowPosition(w, &x, &y);
-  client = Rect{0, 0, screen_width, screen_height};
-  on_desktop = Rect{x, y, x + screen_width, y + screen_height};
+enum class Visual : std::uint8_t { none, hidden, minimised, shown };
+
+struct SdlWindow {
+  bool video_up = false;
+  int classes = 0;
+  SDL_Window* window = nullptr;
+  bool fullscreen = false;
+  Rect applied_outer;
+  std::uint32_t applied_style = 0;
+  Visual applied_visual = Visual::none;
+  bool applied_active = false;
+  std::uint32_t front_requests = 0;
+  std::uint32_t last_desktop_check = 0;
+  ModeRecord desktop;
+  PixelFormat desktop_format;
+};
+
+SdlWindow sw;
+WindowTable model_table;
+
+bool ours(std::uint32_t window_id) { return sw.window != nullptr && window_id == SDL_GetWindowID(sw.window); }
+
+// A 32 x 32 picture of four blocks, the game's own: "TSC" (the launcher's) has them in another order.
+SDL_Surface* make_icon(bool launcher) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (s == nullptr) return nullptr;
+  const Uint32 colours[4] = {0xFFE03030, 0xFFF0C020, 0xFF30B040, 0xFF3060E0};
+  auto* px = static_cast<Uint32*>(s->pixels);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const int cell = (y / 16) * 2 + (x / 16);
+      const int cx = x % 16, cy = y % 16;
+      Uint32 c = colours[launcher ? 3 - cell : cell];
+      if (cx == 0 || cy == 0 || cx == 15 || cy == 15) c = 0xFF101018;                  // outline
+      else if (cx == 1 || cy == 1) c = 0xFF000000 | (((c & 0x00FEFEFE) >> 1) + 0x007F7F7F);  // light edge
+      if ((cx == 0 || cx == 15) && (cy == 0 || cy == 15)) c = 0;                       // round corners
+      px[y * (s->pitch / 4) + x] = c;
+    }
+  return s;
 }
+
+Visual wanted_visual() {
+  const model::ModelWindow& m = model::window();
+  switch (m.show) {
+    case model::ShowState::hidden:
+      // No tray here: a window hidden to the tray waits on the task bar, minimised.
+      return model::hidden_to_tray() && !model::hooks().has_tray ? Visual::minimised : Visual::hidden;
+    case model::ShowState::minimised: return Visual::minimised;
+    default: return Visual::shown;
+  }
+}
+
+void realise() {
+  if (sw.window == nullptr) return;
+  const model::ModelWindow& m = model::window();
+  if (m.handle == 0) return;
+  const bool want_fullscreen = (m.cooperative_level & DDSCL_EXCLUSIVE) && (m.cooperative_level & DDSCL_FULLSCREEN);
+  if (want_fullscreen != sw.fullscreen) {
+    SDL_SetWindowFullscreen(sw.window, want_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    sw.fullscreen = want_fullscreen;
+    // Leaving desktop full screen does not always give the old size back: place it again.
+    if (!want_fullscreen) sw.applied_outer = Rect{};
+  }
+  if (!sw.fullscreen) {
+    const bool decorated = (m.style & WS_CAPTION) == WS_CAPTION;
+    if (m.style != sw.applied_style) {
+      SDL_SetWindowBordered(sw.window, decorated ? SDL_TRUE : SDL_FALSE);
+      SDL_SetWindowResizable(sw.window, decorated ? SDL_TRUE : SDL_FALSE);
+      sw.applied_outer = Rect{};
+      sw.applied_style = m.style;
+    }
+    if (m.outer != sw.applied_outer) {
+      if (SDL_GetWindowFlags(sw.window) & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(sw.window);
+      const Rect c = model::client_on_desktop();
+      SDL_SetWindowSize(sw.window, std::max(1, c.width()), std::max(1, c.height()));
+      SDL_SetWindowPosition(sw.window, c.left, c.top);
+      sw.applied_outer = m.outer;
+    }
+  }
+  const Visual want = wanted_visual();
+  if (want != sw.applied_visual) {
+    switch (want) {
+      case Visual::hidden: SDL_HideWindow(sw.window); break;
+      case Visual::minimised:
+        SDL_ShowWindow(sw.window);
+        SDL_MinimizeWindow(sw.window);
+        break;
+      default:
+        SDL_ShowWindow(sw.window);
+        if (sw.applied_visual == Visual::minimised) SDL_RestoreWindow(sw.window);
+        break;
+    }
+    sw.applied_visual = want;
+  }
+  if (m.active != sw.applied_active) {
+    if (m.active && want == Visual::shown) {
+      SDL_RaiseWindow(sw.window);
+      SDL_SetWindowInputFocus(sw.window);
+    }
+    sw.applied_active = m.active;
+  }
+}
+
+void read_desktop(ModeRecord& mode, PixelFormat& format) {
+  SDL_DisplayMode dm{};
+  const int index = sw.window != nullptr ? SDL_GetWindowDisplayIndex(sw.window) : 0;
+  if (index < 0 || SDL_GetDesktopDisplayMode(index, &dm) != 0) {
+    mode = sw.desktop;
+    format = sw.desktop_format;
+    return;
+  }
+  format = sdl_host::format_of_sdl(dm.format);
+  mode = ModeRecord{static_cast<std::uint32_t>(dm.w), static_cast<std::uint32_t>(dm.h), format.bits_pp};
+}
+
+// The desktop's mode changed under the game: its surfaces no longer match the screen.
+void check_desktop(bool now) {
+  const std::uint32_t t = SDL_GetTicks();
+  if (!now && t - sw.last_desktop_check < 500) return;
+  sw.last_desktop_check = t;
+  ModeRecord mode;
+  PixelFormat format;
+  read_desktop(mode, format);
+  if (mode == sw.desktop && format == sw.desktop_format) return;
+  sw.desktop = mode;
+  sw.desktop_format = format;
+  lose_surfaces(LossScope::all);
+  model::post_display_change(mode);
+}
+
+std::uint32_t mouse_message(Uint8 button, bool down, int clicks) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return down ? (clicks == 2 ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN) : WM_LBUTTONUP;
+    case SDL_BUTTON_RIGHT: return down ? (clicks == 2 ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN) : WM_RBUTTONUP;
+    case SDL_BUTTON_MIDDLE: return down ? (clicks == 2 ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN) : WM_MBUTTONUP;
+    default: return 0;
+  }
+}
+
+void window_event(const SDL_WindowEvent& e) {
+  const model::ModelWindow& m = model::window();
+  switch (e.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: model::expose(nullptr); break;
+    case SDL_WINDOWEVENT_MOVED:
+      if (!sw.fullscreen && m.show == model::ShowState::normal) {
+        model::user_move_client(e.data1, e.data2);
+        sw.applied_outer = model::window().outer;
+      }
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      if (m.show == model::ShowState::normal || m.show == model::ShowState::maximised) model::user_minimise();
+      sw.applied_visual = Visual::minimised;
+      break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      if (!sw.fullscreen && m.show == model::ShowState::normal) model::user_maximise();
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+      if (model::hidden_to_tray() || m.show == model::ShowState::minimised || m.show == model::ShowState::maximised)
+        model::user_restore();
+      if (!model::hidden_to_tray()) sw.applied_visual = wanted_visual();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      model::user_activate(true);
+      sw.applied_active = model::window().active;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      model::user_activate(false);
+      sw.applied_active = false;
+      break;
+    case SDL_WINDOWEVENT_CLOSE: model::user_close(); break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: check_desktop(true); break;
+    default: break;
+  }
+}
+
+void translate(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: model::user_close(); break;
+    case SDL_WINDOWEVENT:
+      if (ours(e.window.windowID)) window_event(e.window);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (!ours(e.key.windowID)) break;
+      const SDL_Keysym& k = e.key.keysym;
+      const std::uint32_t vk = sdl_host::virtual_key_of(k.sym, k.scancode, k.mod);
+      if (vk == 0) break;
+      const bool system = vk == VK_MENU || vk == VK_F10 || (k.mod & KMOD_ALT) != 0;
+      const std::uint32_t scan = (static_cast<std::uint32_t>(k.scancode) & 0xFF) |
+                                 (sdl_host::is_extended_key(k.scancode) ? 0x100u : 0u);
+      model::user_key(vk, e.type == SDL_KEYDOWN, e.key.repeat != 0, system, scan);
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      if (ours(e.motion.windowID)) model::user_mouse(WM_MOUSEMOVE, e.motion.x, e.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (ours(e.button.windowID)) {
+        const std::uint32_t message = mouse_message(e.button.button, e.type == SDL_MOUSEBUTTONDOWN, e.button.clicks);
+        if (message != 0) model::user_mouse(message, e.button.x, e.button.y);
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET: sdl_host::handle_render_reset(false); break;
+    case SDL_RENDER_DEVICE_RESET: sdl_host::handle_render_reset(true); break;
+    default: break;
+  }
+}
+
+void pump() {
+  if (!sw.video_up) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) translate(e);
+  if (sw.window != nullptr) check_desktop(false);
+}
+
+bool wait(std::uint32_t ms) {
+  if (!sw.video_up) {
+    SDL_Delay(std::min<std::uint32_t>(ms, 100));
+    return ms != 0xFFFFFFFFu;
+  }
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<std::uint32_t>(ms, 100)));
+  return true;
+}
+
+void front_request() {
+  ++sw.front_requests;
+  if (sw.window == nullptr) return;
+  // The events these cause bring the model along (a window waiting for its tray click restores
+  // through the tray-click path).
+  if (SDL_GetWindowFlags(sw.window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(sw.window);
+  SDL_ShowWindow(sw.window);
+  SDL_RaiseWindow(sw.window);
+  SDL_SetWindowInputFocus(sw.window);
+}
+
+void cursor_changed(std::int32_t count) {
+  if (sw.video_up) SDL_ShowCursor(count >= 0 ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool register_class(const WindowClass& c) {
+  if (!sw.video_up) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      std::fprintf(stderr, "Tumblix: no video: %s\n", SDL_GetError());
+      return false;
+    }
+    sw.video_up = true;
+  }
+  if (!model_table.register_class(c)) return false;
+  ++sw.classes;
+  return true;
+}
+
+bool unregister_class(std::string_view name) {
+  if (!model_table.unregister_class(name)) return false;
+  if (--sw.classes == 0 && sw.video_up) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sw.video_up = false;
+  }
+  return true;
+}
+
+WindowHandle create_window(std::string_view class_name, std::string_view title, std::uint32_t style, std::int32_t x,
+                           std::int32_t y, std::int32_t w, std::int32_t h) {
+  if (!sw.video_up) return 0;
+  const WindowHandle handle = model_table.create_window(class_name, title, style, x, y, w, h);
+  if (handle == 0) return 0;
+  const Rect c = model::client_on_desktop();
+  const bool decorated = (style & WS_CAPTION) == WS_CAPTION;
+  const std::string name(title);
+  sw.window = SDL_CreateWindow(name.c_str(), c.left, c.top, std::max(1, c.width()), std::max(1, c.height()),
+                               SDL_WINDOW_HIDDEN | (decorated ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_BORDERLESS));
+  if (sw.window == nullptr || !sdl_host::attach_window(sw.window)) {
+    if (sw.window != nullptr) SDL_DestroyWindow(sw.window);
+    sw.window = nullptr;
+    model_table.destroy_window(handle);
+    return 0;
+  }
+  if (SDL_Surface* icon = make_icon(true)) {
+    SDL_SetWindowIcon(sw.window, icon);
+    SDL_FreeSurface(icon);
+  }
+  SDL_StopTextInput();
+  sw.fullscreen = false;
+  sw.applied_outer = model::window().outer;
+  sw.applied_style = style;
+  sw.applied_visual = Visual::hidden;
+  sw.applied_active = false;
+  read_desktop(sw.desktop, sw.desktop_format);
+  sw.last_desktop_check = SDL_GetTicks();
+  realise();
+  return handle;
+}
+
+bool destroy_window(WindowHandle handle) {
+  if (!model_table.destroy_window(handle)) return false;
+  sdl_host::detach_window();
+  if (sw.window != nullptr) SDL_DestroyWindow(sw.window);
+  sw.window = nullptr;
+  sw.fullscreen = false;
+  return true;
+}
+
+void get_cursor_pos(std::int32_t& x, std::int32_t& y) {
+  model_table.get_cursor_pos(x, y);
+  if (sw.window == nullptr) return;
+  int wx = 0, wy = 0;
+  SDL_GetMouseState(&wx, &wy);
+  float lx = static_cast<float>(wx), ly = static_cast<float>(wy);
+  if (SDL_Renderer* r = SDL_GetRenderer(sw.window)) SDL_RenderWindowToLogical(r, wx, wy, &lx, &ly);
+  const Rect c = model::client_on_desktop();
+  x = c.left + static_cast<std::int32_t>(lx);
+  y = c.top + static_cast<std::int32_t>(ly);
+}
+
+void message_box(std::string_view text, std::string_view caption, std::uint32_t type) {
+  const std::string t(text), c(caption);
+  std::fprintf(stderr, "%s: %s\n", c.c_str(), t.c_str());
+  std::fflush(stderr);
+  const Uint32 flags = (type & MB_ICONSTOP) ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+  SDL_ShowSimpleMessageBox(flags, c.c_str(), t.c_str(), nullptr);
+}
+
+std::uint32_t directdraw_create() {
+  if (!sw.video_up) return DDERR_NODIRECTDRAWSUPPORT;
+  return model_table.directdraw_create();
+}
+
+std::uint32_t tick_count() { return SDL_GetTicks(); }
+std::uint64_t time_stamp() { return SDL_GetPerformanceCounter(); }
+void sleep(std::uint32_t ms) { SDL_Delay(ms); }
 
 }  // namespace
 
-WindowTable sdl_window_table() { return WindowTable{get_client_area}; }
+WindowTable sdl_window_table() {
+  model::HostHooks hooks;
+  hooks.pump = pump;
+  hooks.realise = realise;
+  hooks.front_request = front_request;
+  hooks.cursor_changed = cursor_changed;
+  hooks.wait = wait;
+  hooks.has_tray = false;
+  hooks.endpoints = true;
+  model::set_hooks(hooks);
+  WindowTable t{};
+  model::fill_table(t);
+  model_table = t;
+  t.register_class = register_class;
+  t.unregister_class = unregister_class;
+  t.create_window = create_window;
+  t.destroy_window = destroy_window;
+  t.get_cursor_pos = get_cursor_pos;
+  t.message_box = message_box;
+  t.directdraw_create = directdraw_create;
+  t.tick_count = tick_count;
+  t.time_stamp = time_stamp;
+  t.sleep = sleep;
+  t.joystick = sdl_joystick_table();
+  return t;
+}
+
+namespace sdl_host {
+SDL_Window* game_window() { return sw.window; }
+std::uint32_t front_request_count() { return sw.front_requests; }
+}  // namespace sdl_host
 
 }  // namespace dxsystem::host

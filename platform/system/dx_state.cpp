@@ -33,6 +33,11 @@ DisplayCaps soft_caps;
 
 std::string window_name;
 
+WindowHandle app_window = 0;
+std::uint32_t acc_handle = 0;
+ModeRecord display_mode_desc;
+host::PixelFormat display_format_desc;
+
 std::uint32_t seconds_counter = 0;
 bool timer_counting = false;
 
@@ -68,6 +73,10 @@ void reset_dx_state() {
   driver_caps = {};
   soft_caps = {};
   window_name.clear();
+  app_window = 0;
+  acc_handle = 0;
+  display_mode_desc = {};
+  display_format_desc = {};
   seconds_counter = 0;
   timer_counting = false;
   KeyHandler = no_key_handler;

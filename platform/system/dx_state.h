@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/host/pixel_format.h"
+#include "platform/host/win_defs.h"
+
 namespace dxsystem {
 
 // A display mode: width, height, bits per pixel.
@@ -79,6 +82,13 @@ extern DisplayCaps soft_caps;
 
 // The name given to init_dxsystem, used by the single-instance check.
 extern std::string window_name;
+
+// The game window, its accelerator table, and the display mode the mode query returned at
+// start-up (the desktop's, with its pixel format).
+extern WindowHandle app_window;
+extern std::uint32_t acc_handle;
+extern ModeRecord display_mode_desc;
+extern host::PixelFormat display_format_desc;
 
 // The one-second game timer.
 extern std::uint32_t seconds_counter;
