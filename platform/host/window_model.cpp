@@ -839,7 +839,14 @@ void user_mouse(std::uint32_t message, std::int32_t x, std::int32_t y) {
   post(message, 0, make_lparam(x, y));
 }
 
-void user_tray_click(std::uint32_t button_message) { post_tray_click(button_message); }
+void user_tray_click(std::uint32_t mouse_message) {
+  // The icon reports every mouse message over it; only the host's own restore path is kept to
+  // one click at a time.
+  const State& s = st();
+  if (!s.tray_visible) return;
+  post(s.tray.window, s.tray.callback_message != 0 ? s.tray.callback_message : WM_TRAYICON, s.tray.id,
+       static_cast<std::int32_t>(mouse_message));
+}
 
 void user_screen_saver() { post(WM_SYSCOMMAND, SC_SCREENSAVE, 0); }
 
