@@ -258,14 +258,25 @@ void cursor_changed(std::int32_t count) {
   if (sw.video_up) SDL_ShowCursor(count >= 0 ? SDL_ENABLE : SDL_DISABLE);
 }
 
-bool register_class(const WindowClass& c) {
-  if (!sw.video_up) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      std::fprintf(stderr, "Tumblix: no video: %s\n", SDL_GetError());
-      return false;
-    }
-    sw.video_up = true;
+// SDL's video comes up with the first question about the screen or the first class, and goes with
+// the last class.
+bool ensure_video() {
+  if (sw.video_up) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "Tumblix: no video: %s\n", SDL_GetError());
+    return false;
   }
+  sw.video_up = true;
+  return true;
+}
+
+std::int32_t get_system_metrics(int index) {
+  if (index == SM_CXSCREEN || index == SM_CYSCREEN) ensure_video();
+  return model_table.get_system_metrics(index);
+}
+
+bool register_class(const WindowClass& c) {
+  if (!ensure_video()) return false;
   if (!model_table.register_class(c)) return false;
   ++sw.classes;
   return true;
@@ -273,7 +284,8 @@ bool register_class(const WindowClass& c) {
 
 bool unregister_class(std::string_view name) {
   if (!model_table.unregister_class(name)) return false;
-  if (--sw.classes == 0 && sw.video_up) {
+  if (--sw.classes <= 0 && sw.video_up) {
+    sw.classes = 0;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     sw.video_up = false;
   }
@@ -365,6 +377,7 @@ WindowTable sdl_window_table() {
   WindowTable t{};
   model::fill_table(t);
   model_table = t;
+  t.get_system_metrics = get_system_metrics;
   t.register_class = register_class;
   t.unregister_class = unregister_class;
   t.create_window = create_window;
