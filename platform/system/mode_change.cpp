@@ -26,12 +26,6 @@ void log_modes(const ModeRecord& mode) {
 
 std::uint32_t full_screen_level() { return DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN; }
 
-void place_full_screen(WindowHandle window) {
-  host::window.set_window_style(window, WS_POPUP);
-  host::window.set_window_pos(window, HWND_TOPMOST, 0, 0, host::window.get_system_metrics(SM_CXSCREEN),
-                              host::window.get_system_metrics(SM_CYSCREEN), SWP_SHOWWINDOW);
-}
-
 void repaint(std::uint8_t kind) {
   redraw_in_progress = true;
   RepaintHandler(kind);
@@ -102,7 +96,7 @@ bool restore_surface(const ModeRecord& mode, WindowHandle window, bool windowed,
 
 void switch_to_full_screen(WindowHandle window) {
   win_fs = false;
-  place_full_screen(window);
+  place_full_screen(window, true);
   if (!restore_surface(active_mode, window, false, true, 1)) {
     last_DRX_error = DRX_RESTORE_FAILED;
     drawing_enabled = false;
@@ -270,13 +264,9 @@ void toggle_full_screen(WindowHandle window) {
     log_value("app_win_rect.top - ", app_win_rect.top);
     log_value("app_win_rectright - ", app_win_rect.right);
     log_value("app_win_rectbottom - ", app_win_rect.bottom);
-    host::window.set_window_style(window, WINDOWED_STYLE);
-    host::window.show_window(window, SW_SHOW);
-    host::window.set_window_pos(window, HWND_NOTOPMOST, app_win_rect.left, app_win_rect.top, app_win_rect.width(),
-                                app_win_rect.height(), SWP_SHOWWINDOW);
-    host::window.show_window(window, SW_SHOW);
+    place_window_back(window);
   } else {
-    place_full_screen(window);
+    place_full_screen(window, true);
   }
   if (!enable_FS && win_fs) {
     app_active_flag = false;
@@ -307,7 +297,7 @@ void maximise_switch(WindowHandle window) {
   message_guard_free = false;
   win_fs = false;
   if (active_mode.scr_b != back_mode.scr_b) dd_release = true;
-  place_full_screen(window);
+  place_full_screen(window, true);
   if (!restore_surface(active_mode, window, false, true, 4)) {
     give_up_minimised(window);
     free_message_guard();

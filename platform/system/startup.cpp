@@ -201,23 +201,32 @@ bool directdraw_init(std::uint32_t width, std::uint32_t height, std::uint32_t bi
   return ok;
 }
 
+void place_window_back(WindowHandle window) {
+  host::window.set_window_style(window, WINDOWED_STYLE);
+  host::window.show_window(window, SW_SHOW);
+  host::window.set_window_pos(window, HWND_NOTOPMOST, app_win_rect.left, app_win_rect.top, app_win_rect.width(),
+                              app_win_rect.height(), SWP_SHOWWINDOW);
+  host::window.show_window(window, SW_SHOW);
+}
+
+void place_full_screen(WindowHandle window, bool topmost) {
+  host::window.set_window_style(window, WS_POPUP);
+  host::window.set_window_pos(window, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0,
+                              host::window.get_system_metrics(SM_CXSCREEN),
+                              host::window.get_system_metrics(SM_CYSCREEN), SWP_SHOWWINDOW);
+}
+
 void restore_window(WindowHandle window) {
   if (!win_fs) {
-    host::window.set_window_style(window, WS_POPUP);
-    host::window.set_window_pos(window, HWND_NOTOPMOST, 0, 0, host::window.get_system_metrics(SM_CXSCREEN),
-                                host::window.get_system_metrics(SM_CYSCREEN), SWP_SHOWWINDOW);
+    place_full_screen(window, false);
     return;
   }
   log_value("primary_rect - ", primary_rect.left);
   log_value("primary_rect - ", primary_rect.top);
   log_value("primary_rect - ", primary_rect.right);
   log_value("primary_rect - ", primary_rect.bottom);
-  host::window.set_window_style(window, WINDOWED_STYLE);
-  host::window.show_window(window, SW_SHOW);
-  // Back where the window was, at its own outer size, so the client area is 800 x 600 again.
-  host::window.set_window_pos(window, HWND_NOTOPMOST, app_win_rect.left, app_win_rect.top, app_win_rect.width(),
-                              app_win_rect.height(), SWP_SHOWWINDOW);
-  host::window.show_window(window, SW_SHOW);
+  // Back where the window was at its own outer size, so that the client area is 800 x 600 again.
+  place_window_back(window);
 }
 
 }  // namespace dxsystem

@@ -21,6 +21,10 @@ void init_accelerator_tables();
 bool directdraw_init(std::uint32_t width, std::uint32_t height, std::uint32_t bits_pp, bool windowed);
 // Gives the window the style and place of the current win_fs.
 void restore_window(WindowHandle window);
+// The window in the windowed style, shown where it was (app_win_rect).
+void place_window_back(WindowHandle window);
+// The window as a popup covering the screen, shown.
+void place_full_screen(WindowHandle window, bool topmost);
 // The last call of the layer.
 void done_dxsystem();
 
