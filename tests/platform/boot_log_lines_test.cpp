@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "tests/platform/window_fixture.h"
@@ -17,14 +16,15 @@ using namespace window_testing;
 namespace headless = dxsystem::host::headless;
 
 std::string masked(const std::string& log) {
-  static const std::regex address("^(back_lock - )[0-9]+$");
+  const std::string address = "back_lock - ";
   std::istringstream in(log);
   std::ostringstream out;
   std::string line;
   while (std::getline(in, line)) {
     EXPECT_TRUE(!line.empty() && line.back() == '\r') << line;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    out << std::regex_replace(line, address, "$1#") << "\n";
+    if (line.starts_with(address)) line = address + "#";
+    out << line << "\n";
   }
   return out.str();
 }
@@ -68,6 +68,33 @@ TEST_F(BootLogLines, AStartUpAndShutdownWriteThePartsLinesInOrder) {
     if (!more_g && !more_w) break;
     ASSERT_EQ(gl, wl) << "line " << n;
   }
+}
+
+TEST_F(BootLogLines, TheEditorsCopyNamesItsWindowEditorAndLeavesOutItsLines) {
+  set_library_variant(LibraryVariant::editor);
+  ASSERT_TRUE(start());
+  EXPECT_EQ(win().class_name, "Editor");
+  EXPECT_EQ(win().title, "Editor");
+  // No cooperative-level reset: the windowed level only.
+  EXPECT_EQ(headless::cooperative_levels(), std::vector<std::uint32_t>{DDSCL_NORMAL});
+  stop();
+  set_library_variant(LibraryVariant::game);
+  const std::string log = boot_log();
+  EXPECT_EQ(log.find("getsystemmetrics"), std::string::npos);
+  EXPECT_EQ(log.find("wx - "), std::string::npos);
+  EXPECT_EQ(log.find("setcooperativelevel (r) - "), std::string::npos);
+  EXPECT_NE(log.find("starting init_window_system\r\nleft - -3\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("UC - TRUE"), std::string::npos);
+  // It refuses to start while the game runs, and only then.
+  SetUp();
+  set_library_variant(LibraryVariant::editor);
+  headless::add_other_window("Editor", "Editor");
+  init_dxsystem("Tumblix");
+  EXPECT_TRUE(boot_log_is_open());
+  close_boot_log();
+  headless::add_other_window("Tumblix", "Tumblix");
+  EXPECT_EXIT(init_dxsystem("Tumblix"), testing::ExitedWithCode(1), "");
+  set_library_variant(LibraryVariant::game);
 }
 
 }  // namespace
