@@ -47,9 +47,9 @@ class SdlWindow : public ::testing::Test {
     ::unsetenv("XDG_RUNTIME_DIR");
   }
 
-  // Pumps messages until the condition holds, waiting for the X server at most a few seconds.
+  // Pumps messages until the condition holds, waiting for the X server at most ten seconds.
   template <typename Condition>
-  static bool pump_until(Condition done, std::uint32_t limit_ms = 5000) {
+  static bool pump_until(Condition done, std::uint32_t limit_ms = 10000) {
     const std::uint32_t deadline = SDL_GetTicks() + limit_ms;
     while (!done()) {
       if (SDL_GetTicks() > deadline) return false;

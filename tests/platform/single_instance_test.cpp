@@ -95,7 +95,11 @@ TEST_F(SingleInstance, ASecondGameBringsTheFirstForwardAndEndsWithOne) {
   ASSERT_NE(log_before.find("exit from directdraw_init"), std::string::npos);
 
   EXPECT_EQ(run(folder.path().string(), "run"), 1);
-  EXPECT_EQ(folder.read_text("Data/bootlog.txt"), log_before);
+  // The running game's log is whole (the running game may already be writing its shutdown lines
+  // into it) and was never started again.
+  const std::string log_after = folder.read_text("Data/bootlog.txt");
+  EXPECT_TRUE(log_after.starts_with(log_before)) << log_after;
+  EXPECT_EQ(log_after.find("Starting log..."), log_after.rfind("Starting log..."));
   EXPECT_EQ(first.line(20000), "front");
   EXPECT_EQ(first.wait(), 0);
 
