@@ -235,6 +235,30 @@ TEST_F(WindowStartup, WithoutATrayTheHiddenGameWaitsOnTheTaskBarAndComesBackTheS
   EXPECT_EQ(repaint_kinds(), std::vector<std::uint8_t>{2});
 }
 
+TEST_F(WindowStartup, TheTrayIconKeepsItsRecordAndItsVisibility) {
+  ASSERT_TRUE(start());
+  TTRAYICON icon(app_window, 7, "a tip longer than the sixty-three characters the record's field can hold");
+  EXPECT_EQ(icon.record().size, 88u);
+  EXPECT_EQ(icon.record().id, 0u);
+  EXPECT_EQ(icon.record().flags, 7u);
+  EXPECT_EQ(icon.record().callback_message, 0x401u);
+  EXPECT_EQ(std::string(icon.record().tip.data()).size(), 63u);
+  EXPECT_FALSE(icon.visible());
+  EXPECT_FALSE(host::model::tray_icon_visible());
+  icon.set_window(app_window + 1);  // hidden: only stored
+  EXPECT_EQ(icon.record().window, app_window + 1);
+  icon.show(true);
+  EXPECT_TRUE(icon.visible());
+  icon.show(true);  // already so: nothing
+  EXPECT_TRUE(host::model::tray_icon_visible());
+  icon.set_window(app_window);  // shown: taken away and added again for the new window
+  EXPECT_TRUE(host::model::tray_icon_visible());
+  EXPECT_EQ(host::model::tray_record().window, app_window);
+  icon.show(false);
+  EXPECT_FALSE(icon.visible());
+  EXPECT_FALSE(host::model::tray_icon_visible());
+}
+
 TEST_F(WindowStartup, TheClockCountsOnlyWhileActiveAndCounting) {
   ASSERT_TRUE(start());
   start_game_timer(1);
