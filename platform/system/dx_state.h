@@ -4,6 +4,7 @@
 // the window procedure, the mode-change handlers and the drawing code read and write them directly.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -45,7 +46,8 @@ extern bool enable_FS;           // the current desktop can host the window
 extern bool app_active_flag;     // the game window is the active application
 extern bool drawing_enabled;     // blits and presents may touch the surfaces
 extern bool surfaces_ready;      // the last restore or the start-up has completed
-extern bool running;             // cleared by close or destroy
+// cleared by close or destroy; atomic because the sound stream thread reads it
+extern std::atomic<bool> running;
 extern bool redraw_in_progress;  // the window procedure is inside RepaintHandler
 extern bool message_guard_free;  // no mode-related message is being handled
 extern bool repaint_request;     // the next paint redraws the whole screen first
