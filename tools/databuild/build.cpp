@@ -1,0 +1,31 @@
+// The order of the data set: each skin's pictures, effects and music, then the files every skin
+// shares.
+#include "tools/databuild/build.h"
+
+#include <string>
+
+#include "tools/databuild/output.h"
+#include "tools/databuild/skins.h"
+#include "tools/databuild/sound/effects.h"
+#include "tools/databuild/sound/wav.h"
+
+namespace databuild {
+
+namespace {
+
+void build_effects(const SkinPlan& skin) {
+  const auto waves = make_effects(skin.sound);
+  for (std::size_t i = 0; i < EFFECT_FILES.size(); ++i)
+    write_file(skin.image_folder + EFFECT_FILES[i], wav_file(to_pcm16(waves[i]), EFFECT_RATE));
+}
+
+}  // namespace
+
+void build_data_set(const BuildOptions& options) {
+  (void)options;
+  for (const SkinPlan& skin : skin_plans()) {
+    build_effects(skin);
+  }
+}
+
+}  // namespace databuild

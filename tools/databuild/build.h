@@ -1,0 +1,15 @@
+// The whole data set, step by step, into the current game folder.
+#pragma once
+
+#include <filesystem>
+
+namespace databuild {
+
+struct BuildOptions {
+  std::filesystem::path source_dir;                                    // the project tree
+  std::filesystem::path font_dir = "/usr/share/fonts/truetype/dejavu";  // fonts-dejavu-core
+};
+
+void build_data_set(const BuildOptions& options);
+
+}  // namespace databuild
