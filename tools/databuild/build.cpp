@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tools/databuild/output.h"
+#include "tools/databuild/pictures/containers.h"
 #include "tools/databuild/skins.h"
 #include "tools/databuild/sound/effects.h"
 #include "tools/databuild/sound/wav.h"
@@ -14,9 +15,9 @@ namespace databuild {
 namespace {
 
 void build_effects(const SkinPlan& skin) {
-  const auto waves = make_effects(skin.sound);
+  const auto waves = make_effects(skin.theme);
   for (std::size_t i = 0; i < EFFECT_FILES.size(); ++i)
-    write_file(skin.image_folder + EFFECT_FILES[i], wav_file(to_pcm16(waves[i]), EFFECT_RATE));
+    write_file(skin.record.image_folder + EFFECT_FILES[i], wav_file(to_pcm16(waves[i]), EFFECT_RATE));
 }
 
 }  // namespace
@@ -25,6 +26,7 @@ void build_data_set(const BuildOptions& options) {
   (void)options;
   for (const SkinPlan& skin : skin_plans()) {
     build_effects(skin);
+    build_cell_containers(skin);
   }
 }
 

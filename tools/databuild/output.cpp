@@ -1,11 +1,11 @@
 // File output of the builder.
 #include "tools/databuild/output.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "assets/codec/codec.h"
 #include "assets/files/game_folder.h"
-#include "tools/databuild/bytes.h"
 
 namespace databuild {
 
@@ -31,22 +31,21 @@ void write_packed(std::string_view name, std::span<const std::uint8_t> unpacked)
   write_file(name, assets::PackBytes(unpacked, assets::TOOL_PACK_LIMITS));
 }
 
-std::vector<std::uint8_t> container_bytes(const std::vector<Frame>& frames) {
+assets::Container to_container(const std::vector<Frame>& frames) {
   if (frames.empty()) throw std::logic_error("a container needs at least one frame");
-  Bytes b;
-  b.u16(static_cast<std::uint32_t>(frames[0].width));
-  b.u16(static_cast<std::uint32_t>(frames[0].height));
-  b.u16(static_cast<std::uint32_t>(frames.size()));
-  for (const Frame& f : frames) {
-    if (f.width != frames[0].width || f.height != frames[0].height)
+  assets::Container c(static_cast<std::uint16_t>(frames[0].width), static_cast<std::uint16_t>(frames[0].height),
+                      static_cast<std::uint16_t>(frames.size()));
+  for (std::size_t k = 0; k < frames.size(); ++k) {
+    if (frames[k].width != frames[0].width || frames[k].height != frames[0].height)
       throw std::logic_error("the frames of a container differ in size");
-    for (std::uint16_t p : f.pixels) b.u16(p);
+    std::copy(frames[k].pixels.begin(), frames[k].pixels.end(), c.frame(k).begin());
   }
-  return std::move(b.data);
+  return c;
 }
 
 void write_container(std::string_view name, const std::vector<Frame>& frames) {
-  write_packed(name, container_bytes(frames));
+  make_parent(name);
+  assets::SaveContainerFile(name, to_container(frames));
 }
 
 }  // namespace databuild

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "assets/images/container.h"
 #include "tools/databuild/raster/canvas.h"
 
 namespace databuild {
@@ -20,7 +21,7 @@ void write_packed(std::string_view name, std::span<const std::uint8_t> unpacked)
 // A graphics container: all frames share the first frame's size.
 void write_container(std::string_view name, const std::vector<Frame>& frames);
 
-// The unpacked content of a container (header and frames), as the game's loader sees it.
-std::vector<std::uint8_t> container_bytes(const std::vector<Frame>& frames);
+// The container the frames make.
+assets::Container to_container(const std::vector<Frame>& frames);
 
 }  // namespace databuild

@@ -1,15 +1,31 @@
-// The skin plans. The built-in skin's colours and delay are the game's own (its record is built
-// into the game); the builder draws its pictures to suit them.
+// The skin plans. The built-in skin's record is the game's own; the builder draws its pictures to
+// suit its colours. Woodland brings warm wood and leaf colours, with fonts that stay bright on
+// its darker panels.
 #include "tools/databuild/skins.h"
 
 namespace databuild {
 
+namespace {
+
+assets::SkinRecord woodland_record() {
+  assets::SkinRecord r;
+  r.name = "Woodland";
+  r.image_folder = "Skins\\Woodland\\";
+  r.music_folder = "Skins\\Woodland\\";
+  // Bright faces 1-6, then their darker edges 7-12: info (leaf green), menu (cream), captions
+  // (honey), score (amber), clock (moss) and titles (ivory).
+  r.font_colours = {0xAFEC, 0xFFBA, 0xFEA8, 0xFE20, 0xCF8E, 0xFFDC,
+                    0x1A02, 0x3920, 0x5180, 0x6920, 0x1A43, 0x4100};
+  r.celebration_delay = 806;
+  return r;
+}
+
+}  // namespace
+
 const std::vector<SkinPlan>& skin_plans() {
   static const std::vector<SkinPlan> plans = {
-      {"Classic", "main\\", "Main\\", "", SoundStyle::Classic,
-       {0x03E0, 0xDF1B, 0x18C3, 0x7B23, 0x1B23, 0x526E, 0x67EC, 0x9180, 0xFFF2, 0xFE46, 0x3646, 0xFCAC}, 806},
-      {"Woodland", "Skins\\Woodland\\", "Skins\\Woodland\\", "Skins\\woodland.skn", SoundStyle::Woodland,
-       {0xFFDA, 0xFFFB, 0xFF9A, 0xFEE0, 0xCFF5, 0xFFFF, 0x2983, 0x4980, 0x6102, 0x8200, 0x1A45, 0x7800}, 806},
+      {assets::ClassicSkin(), "", Theme::Classic},
+      {woodland_record(), "Skins\\woodland.skn", Theme::Woodland},
   };
   return plans;
 }

@@ -63,14 +63,16 @@ std::vector<Vec2> regular_polygon(Vec2 c, float r, int sides, float turns) {
   return v;
 }
 
-// A heart as a square standing on its corner with two circles on its upper sides.
+// A heart as a square standing on its corner with a circle on each of its two upper sides, the
+// circles' diameter the side's length.
 float sd_heart(Vec2 p, Vec2 c, float r) {
-  const float s = r * 0.62f;                      // half diagonal of the square
-  const Vec2 q = rotate(p - Vec2{c.x, c.y + r * 0.22f}, 0.125f);
-  const float square = sd_round_box(q, {0, 0}, {s * 0.7071f, s * 0.7071f}, r * 0.05f);
-  const float lobe = s * 0.5f;                    // circles on the two upper edges' midpoints
-  const float l = sd_circle(p, {c.x - s * 0.5f, c.y + r * 0.22f - s * 0.5f}, lobe);
-  const float rr = sd_circle(p, {c.x + s * 0.5f, c.y + r * 0.22f - s * 0.5f}, lobe);
+  const float s = r * 0.62f;  // half diagonal of the square
+  const Vec2 centre{c.x, c.y + r * 0.06f};
+  const Vec2 q = rotate(p - centre, 0.125f);
+  const float square = sd_round_box(q, {0, 0}, {s * 0.7071f, s * 0.7071f}, r * 0.04f);
+  const float lobe = s * 0.7071f;
+  const float l = sd_circle(p, {centre.x - s * 0.5f, centre.y - s * 0.5f}, lobe);
+  const float rr = sd_circle(p, {centre.x + s * 0.5f, centre.y - s * 0.5f}, lobe);
   return sd_union(square, sd_union(l, rr));
 }
 

@@ -303,6 +303,6 @@ std::vector<Wave> woodland() {
 
 }  // namespace
 
-std::vector<Wave> make_effects(SoundStyle style) { return style == SoundStyle::Classic ? classic() : woodland(); }
+std::vector<Wave> make_effects(Theme theme) { return theme == Theme::Classic ? classic() : woodland(); }
 
 }  // namespace databuild

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/databuild/skins.h"
 #include "tools/databuild/sound/synth.h"
 
 namespace databuild {
@@ -18,9 +19,7 @@ inline constexpr std::array<const char*, 12> EFFECT_FILES = {
     "SFX\\curmenu.wav",   "SFX\\levcompl.wav", "SFX\\menuent.wav", "SFX\\quake.wav",
     "SFX\\ready.wav",     "SFX\\timeend.wav",  "SFX\\youlost.wav", "SFX\\menutext.wav"};
 
-enum class SoundStyle { Classic, Woodland };
-
 // The twelve waves in EFFECT_FILES order, each starting and ending at silence.
-std::vector<Wave> make_effects(SoundStyle style);
+std::vector<Wave> make_effects(Theme theme);
 
 }  // namespace databuild

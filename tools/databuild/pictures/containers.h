@@ -1,0 +1,19 @@
+// The graphics containers of one skin, each written into the skin's image folder.
+#pragma once
+
+#include <vector>
+
+#include "tools/databuild/raster/canvas.h"
+#include "tools/databuild/pictures/look.h"
+#include "tools/databuild/skins.h"
+
+namespace databuild {
+
+// "blocks.gad", "p_blocks.gad" and "blocks_d.gad": the cells at board, preview and palette size.
+std::vector<Frame> board_cells(const Look& look);
+std::vector<Frame> preview_cells(const Look& look);
+std::vector<Frame> palette_cells(const Look& look);
+
+void build_cell_containers(const SkinPlan& skin);
+
+}  // namespace databuild
