@@ -6,6 +6,8 @@
 
 #include "tools/databuild/output.h"
 #include "tools/databuild/pictures/containers.h"
+#include "tools/databuild/pictures/font.h"
+#include "tools/databuild/raster/truetype.h"
 #include "tools/databuild/skins.h"
 #include "tools/databuild/sound/effects.h"
 #include "tools/databuild/sound/wav.h"
@@ -23,10 +25,12 @@ void build_effects(const SkinPlan& skin) {
 }  // namespace
 
 void build_data_set(const BuildOptions& options) {
-  (void)options;
+  const auto bold = load_font(options.font_dir / "DejaVuSans-Bold.ttf");
   for (const SkinPlan& skin : skin_plans()) {
+    const Look& look = look_of(skin.theme);
     build_effects(skin);
     build_cell_containers(skin);
+    write_container(skin.record.image_folder + "puzfont.gad", font_frames(look, *bold));
   }
 }
 
