@@ -5,8 +5,8 @@
 #include <string>
 
 #include "tools/databuild/output.h"
-#include "tools/databuild/pictures/containers.h"
-#include "tools/databuild/pictures/font.h"
+#include "tools/databuild/pictures/preview.h"
+#include "tools/databuild/raster/png.h"
 #include "tools/databuild/raster/truetype.h"
 #include "tools/databuild/skins.h"
 #include "tools/databuild/sound/effects.h"
@@ -15,6 +15,43 @@
 namespace databuild {
 
 namespace {
+
+void build_picture_containers(const SkinPlan& skin, const TrueTypeFont& bold, const std::filesystem::path& review) {
+  const Look& look = look_of(skin.theme);
+  const std::string& dir = skin.record.image_folder;
+  const SkinPictures p = skin_pictures(look, skin.record.font_colours, bold);
+  const ScreenSet& s = p.screens;
+  write_container(dir + "blocks.gad", p.cells);
+  write_container(dir + "p_blocks.gad", p.small_cells);
+  write_container(dir + "blocks_d.gad", p.palette);
+  write_container(dir + "puzfont.gad", p.font);
+  write_container(dir + "mainpod.gad", {s.mainpod});
+  write_container(dir + "mainbar.gad", {s.mainbar});
+  write_container(dir + "little.gad", s.little);
+  write_container(dir + "scoretim.gad", s.scoretim);
+  write_container(dir + "tumblix.gad", {s.logo});
+  write_container(dir + "timeer.gad", s.timeer);
+  write_container(dir + "bonus.gad", {s.bonus});
+  write_container(dir + "menuer.gad", {s.menuer});
+  write_container(dir + "corners.gad", s.corners);
+  write_container(dir + "bmenucur.gad", p.plates);
+  write_container(dir + "mmenucur.gad", p.menu_cursor);
+  write_container(dir + "midcur.gad", p.middle_cursor);
+  write_container(dir + "smalcur.gad", p.small_cursor);
+  write_container(dir + "cursor.gad", p.cursor);
+  write_container(dir + "puzstar.gad", p.particles);
+  // The mouse pointer always comes from "main\" whatever the skin.
+  if (skin.record_file.empty()) write_container("main\\mouse.gad", {p.mouse});
+  const Frame preview = skin_preview(p);
+  write_container(dir + "skin.gad", {preview});
+  if (!review.empty()) {
+    const std::string name = skin.record.name;
+    write_png(review / (name + "_game.png"), mock_game_screen(p, sample_board(), 5, 6, false));
+    write_png(review / (name + "_menu.png"), mock_menu_screen(p, 0));
+    write_png(review / (name + "_options.png"), mock_options_screen(p, preview));
+    write_png(review / (name + "_editor.png"), mock_editor_screen(p, sample_board(), 1, 12));
+  }
+}
 
 void build_effects(const SkinPlan& skin) {
   const auto waves = make_effects(skin.theme);
@@ -25,12 +62,11 @@ void build_effects(const SkinPlan& skin) {
 }  // namespace
 
 void build_data_set(const BuildOptions& options) {
+  if (!options.review_dir.empty()) std::filesystem::create_directories(options.review_dir);
   const auto bold = load_font(options.font_dir / "DejaVuSans-Bold.ttf");
   for (const SkinPlan& skin : skin_plans()) {
-    const Look& look = look_of(skin.theme);
     build_effects(skin);
-    build_cell_containers(skin);
-    write_container(skin.record.image_folder + "puzfont.gad", font_frames(look, *bold));
+    build_picture_containers(skin, *bold, options.review_dir);
   }
 }
 

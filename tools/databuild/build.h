@@ -8,6 +8,7 @@ namespace databuild {
 struct BuildOptions {
   std::filesystem::path source_dir;                                    // the project tree
   std::filesystem::path font_dir = "/usr/share/fonts/truetype/dejavu";  // fonts-dejavu-core
+  std::filesystem::path review_dir;  // when set, composed screens of every skin as PNG pictures
 };
 
 void build_data_set(const BuildOptions& options);

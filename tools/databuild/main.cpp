@@ -2,7 +2,8 @@
 // effects, music, texts, the standard level pack and the skins — from nothing but this program,
 // the level and text sources of the project and the DejaVu fonts. The build runs it for every
 // tree, so every staged game folder is complete; the same inputs always give the same files.
-//   tumblix-databuild --source PROJECT_DIR --out GAME_DIR [--fonts FONT_DIR]
+//   tumblix-databuild --source PROJECT_DIR --out GAME_DIR [--fonts FONT_DIR] [--review PNG_DIR]
+// --review also writes the skins' screens composed as the game draws them, to look at.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,7 +15,7 @@
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: tumblix-databuild --source PROJECT_DIR --out GAME_DIR [--fonts FONT_DIR]\n");
+  std::fprintf(stderr, "usage: tumblix-databuild --source PROJECT_DIR --out GAME_DIR [--fonts FONT_DIR] [--review PNG_DIR]\n");
   return 64;
 }
 
@@ -33,6 +34,7 @@ int run(void* context) {
     if (arg == "--source") options.source_dir = a.argv[++i];
     else if (arg == "--out") out = a.argv[++i];
     else if (arg == "--fonts") options.font_dir = a.argv[++i];
+    else if (arg == "--review") options.review_dir = a.argv[++i];
     else return usage();
   }
   if (out.empty() || options.source_dir.empty()) return usage();

@@ -2,9 +2,6 @@
 // cell records (wall 0, floor 1, kinds 2 .. 9, platform 10, lift 11, the joker's shimmer 13 .. 16,
 // the machines' spare animation 34 .. 41), "p_blocks.gad" and "blocks_d.gad" by the editor's
 // frame of each cell code (joker 13, and 12 for the joker in the game's preview).
-#include <string>
-
-#include "tools/databuild/output.h"
 #include "tools/databuild/pictures/cells.h"
 #include "tools/databuild/pictures/containers.h"
 #include "tools/databuild/pictures/layout.h"
@@ -78,14 +75,6 @@ std::vector<Frame> palette_cells(const Look& look) {
   }
   f[1] = to_frame(paint_floor(look, s));
   return f;
-}
-
-void build_cell_containers(const SkinPlan& skin) {
-  const Look& look = look_of(skin.theme);
-  const std::string& dir = skin.record.image_folder;
-  write_container(dir + "blocks.gad", board_cells(look));
-  write_container(dir + "p_blocks.gad", preview_cells(look));
-  write_container(dir + "blocks_d.gad", palette_cells(look));
 }
 
 }  // namespace databuild

@@ -14,6 +14,4 @@ std::vector<Frame> board_cells(const Look& look);
 std::vector<Frame> preview_cells(const Look& look);
 std::vector<Frame> palette_cells(const Look& look);
 
-void build_cell_containers(const SkinPlan& skin);
-
 }  // namespace databuild

@@ -3,6 +3,11 @@
 
 namespace databuild {
 
+int paint_threads() {
+  static const int n = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+  return n;
+}
+
 Canvas make_canvas(int width, int height, Rgba fill) {
   Canvas c;
   c.width = width;

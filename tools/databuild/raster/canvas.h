@@ -3,7 +3,9 @@
 // the containers' transparent key.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "tools/databuild/raster/colour.h"
@@ -29,23 +31,36 @@ void fill_rect(Canvas& canvas, int x, int y, int width, int height, Rgba colour)
 // Runs a shader over every pixel of a rectangle with n x n samples per pixel and paints the
 // averaged result over what is there. The shader takes canvas coordinates (pixel centres at
 // +0.5) and returns a premultiplied colour.
+// Rows are painted on several threads; every pixel depends only on its shader, so the result is
+// the same whatever the number of threads.
+int paint_threads();
 template <class Shader>
 void paint(Canvas& canvas, int x0, int y0, int w, int h, int n, Shader&& shader) {
   const float inv = 1.0f / static_cast<float>(n * n);
-  for (int y = y0; y < y0 + h; ++y) {
-    for (int x = x0; x < x0 + w; ++x) {
-      if (!canvas.inside(x, y)) continue;
-      Rgba sum;
-      for (int j = 0; j < n; ++j) {
-        for (int i = 0; i < n; ++i) {
-          const Rgba s = shader(static_cast<float>(x) + (static_cast<float>(i) + 0.5f) / static_cast<float>(n),
-                                static_cast<float>(y) + (static_cast<float>(j) + 0.5f) / static_cast<float>(n));
-          sum.r += s.r, sum.g += s.g, sum.b += s.b, sum.a += s.a;
+  auto rows = [&](int first, int last) {
+    for (int y = first; y < last; ++y) {
+      for (int x = x0; x < x0 + w; ++x) {
+        if (!canvas.inside(x, y)) continue;
+        Rgba sum;
+        for (int j = 0; j < n; ++j) {
+          for (int i = 0; i < n; ++i) {
+            const Rgba s = shader(static_cast<float>(x) + (static_cast<float>(i) + 0.5f) / static_cast<float>(n),
+                                  static_cast<float>(y) + (static_cast<float>(j) + 0.5f) / static_cast<float>(n));
+            sum.r += s.r, sum.g += s.g, sum.b += s.b, sum.a += s.a;
+          }
         }
+        canvas.at(x, y) = over({sum.r * inv, sum.g * inv, sum.b * inv, sum.a * inv}, canvas.at(x, y));
       }
-      canvas.at(x, y) = over({sum.r * inv, sum.g * inv, sum.b * inv, sum.a * inv}, canvas.at(x, y));
     }
+  };
+  const int threads = std::min(paint_threads(), std::max(1, static_cast<int>(static_cast<long>(w) * h * n * n / 20000)));
+  if (threads <= 1) {
+    rows(y0, y0 + h);
+    return;
   }
+  std::vector<std::thread> pool;
+  for (int t = 0; t < threads; ++t) pool.emplace_back(rows, y0 + h * t / threads, y0 + h * (t + 1) / threads);
+  for (auto& th : pool) th.join();
 }
 template <class Shader>
 void paint(Canvas& canvas, int n, Shader&& shader) {

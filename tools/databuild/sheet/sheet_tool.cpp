@@ -17,9 +17,7 @@
 #include "assets/files/io_error.h"
 #include "assets/images/container.h"
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBIW_ZLIB_COMPRESS_DEFAULT_LEVEL 6
-#include "stb_image_write.h"
+#include "tools/databuild/raster/png.h"
 
 namespace {
 
@@ -58,12 +56,7 @@ std::uint32_t rgb_of_565(std::uint16_t v) {
 }
 
 void save(const Picture& p, const std::string& out) {
-  int length = 0;
-  unsigned char* png = stbi_write_png_to_mem(p.rgb.data(), p.width * 3, p.width, p.height, 3, &length);
-  if (png == nullptr) throw std::runtime_error("cannot encode the PNG picture");
-  std::vector<std::uint8_t> bytes(png, png + length);
-  STBIW_FREE(png);
-  assets::write_os_file_atomic(out, bytes);
+  assets::write_os_file_atomic(out, databuild::png_bytes(p.width, p.height, p.rgb));
 }
 
 int container_sheet(const std::string& in, const std::string& out, int scale, int columns, bool key) {

@@ -1,0 +1,176 @@
+// Selectors and cursors are drawn by the game with a 75 % blend over what is already there, so
+// they are rings and brackets with transparent middles: the text or block they select stays
+// readable under them. Their four frames pulse and nudge in a loop.
+#include "tools/databuild/pictures/menus.h"
+
+#include <cmath>
+
+#include "tools/databuild/pictures/layout.h"
+#include "tools/databuild/pictures/panels.h"
+#include "tools/databuild/raster/noise.h"
+#include "tools/databuild/raster/shapes.h"
+
+namespace databuild {
+
+namespace L = layout;
+
+namespace {
+
+const Rgb WHITE{1, 1, 1};
+constexpr float PULSE[4] = {1.0f, 0.86f, 0.72f, 0.86f};
+constexpr float NUDGE[4] = {0.0f, 1.0f, 2.0f, 1.0f};
+
+// A selector ring around a box of width w and visible height h, with arrow heads pointing in at
+// both ends.
+Frame selector(int w, int frame_h, int h, Rgb colour, Rgb light, int phase, bool arrows) {
+  Canvas c = make_canvas(w, frame_h);
+  const float pulse = PULSE[phase & 3], nudge = NUDGE[phase & 3];
+  paint(c, 3, [&](float x, float y) {
+    const Vec2 p{x, y};
+    const float d = sd_round_box(p, {w / 2.0f, h / 2.0f}, {w / 2.0f - 0.5f, h / 2.0f - 0.5f}, 7);
+    Rgba out{};
+    // Three bands from the outside in: a bright line, the colour, and a darker inner edge.
+    if (d < 0.5f && d > -5.0f) {
+      Rgb col = d > -1.2f ? light : d > -3.2f ? colour : scale(colour, 0.55f);
+      col = scale(col, pulse);
+      out = opaque(clamp(col), coverage(std::fmax(d, -5.0f - d), 1.0f));
+    }
+    if (arrows) {
+      const float mid = h / 2.0f;
+      const std::vector<Vec2> left = {{8 + nudge, mid - 6}, {16 + nudge, mid}, {8 + nudge, mid + 6}};
+      const std::vector<Vec2> right = {{w - 8 - nudge, mid - 6}, {w - 16 - nudge, mid}, {w - 8 - nudge, mid + 6}};
+      const float da = std::fmin(sd_polygon(p, left), sd_polygon(p, right));
+      if (da < 0.8f) out = over(opaque(scale(mix(colour, light, 0.5f), pulse), coverage(da)), out);
+    }
+    return out;
+  });
+  return to_frame(c, 0, 0, 0.5f, scale(colour, 0.4f));
+}
+
+// The plate under a list item. Lists stack plates 30, 34 or 40 rows apart, each covering the last
+// rows of the one above, so a plate is a line of light on top of an even face.
+Frame plate(const Look& look) {
+  Canvas c = make_canvas(L::PLATE_W, L::PLATE_H);
+  paint(c, 1, [&](float x, float y) {
+    Rgb col = mix(look.plate_top, look.plate_bottom, clamp01((y - 2) / 28.0f));
+    col = scale(col, 0.97f + 0.06f * value_noise(x * 0.1f, y * 0.5f, 101));
+    if (y < 1) col = look.plate_line;
+    else if (y < 2) col = mix(look.plate_line, look.plate_top, 0.6f);
+    if (x < 1 || x > L::PLATE_W - 1) col = scale(col, 0.7f);
+    return opaque(col);
+  });
+  return to_frame(c, L::PLATE_X, 0);
+}
+
+}  // namespace
+
+std::vector<Frame> list_plates(const Look& look) {
+  std::vector<Frame> f;
+  for (int k = 0; k < 4; ++k) f.push_back(selector(L::PLATE_W, L::PLATE_H, 34, look.accent, look.accent_light, k, true));
+  f.push_back(plate(look));
+  return f;
+}
+
+std::vector<Frame> menu_cursor(const Look& look) {
+  std::vector<Frame> f;
+  for (int k = 0; k < 4; ++k)
+    f.push_back(selector(L::MENU_CURSOR_W, L::MENU_CURSOR_H, L::MENU_CURSOR_H, look.accent, look.accent_light, k, true));
+  return f;
+}
+
+std::vector<Frame> middle_cursor(const Look& look) {
+  std::vector<Frame> f;
+  for (int k = 0; k < 4; ++k)
+    f.push_back(selector(L::MID_CURSOR_W, L::MID_CURSOR_H, 34, look.accent, look.accent_light, k, true));
+  return f;
+}
+
+namespace {
+
+// A square reticle: a thin ring with heavy corner brackets, or (holding) a heavy ring with
+// notches on its sides.
+Frame reticle(int size, float inset, Rgb colour, Rgb light, int phase, float thin, float weight, bool grips) {
+  Canvas c = make_canvas(size, size);
+  const float pulse = PULSE[phase & 3], nudge = NUDGE[phase & 3] * 0.5f;
+  paint(c, 3, [&](float x, float y) {
+    const Vec2 p{x, y}, centre{size / 2.0f, size / 2.0f};
+    const float half = size / 2.0f - inset - nudge;
+    const float box = sd_round_box(p, centre, {half, half}, 6);
+    auto band = [box](float w) { return std::fmax(box, -w - box); };
+    const bool corner = std::fabs(x - centre.x) > half - 12 && std::fabs(y - centre.y) > half - 12;
+    float d = corner ? band(weight) : band(thin);
+    if (grips) {
+      const float e = inset + nudge + 3;
+      const float notch = std::fmin(std::fmin(sd_round_box(p, {centre.x, e}, {5, 3}, 1.5f),
+                                              sd_round_box(p, {centre.x, size - e}, {5, 3}, 1.5f)),
+                                    std::fmin(sd_round_box(p, {e, centre.y}, {3, 5}, 1.5f),
+                                              sd_round_box(p, {size - e, centre.y}, {3, 5}, 1.5f)));
+      d = std::fmin(d, notch);
+    }
+    if (d > 0.8f) return Rgba{};
+    const Rgb col = -box < 1.2f ? light : colour;
+    return opaque(clamp(scale(col, pulse)), coverage(d, 1.0f));
+  });
+  return to_frame(c, 0, 0, 0.5f, scale(colour, 0.4f));
+}
+
+}  // namespace
+
+std::vector<Frame> small_cursor(const Look& look) {
+  std::vector<Frame> f;
+  for (int k = 0; k < 4; ++k) f.push_back(reticle(L::SMALL_CURSOR, 2, look.accent, look.accent_light, k, 1.6f, 3.0f, false));
+  return f;
+}
+
+std::vector<Frame> board_cursor(const Look& look) {
+  std::vector<Frame> f;
+  for (int k = 0; k < 4; ++k) f.push_back(reticle(L::CURSOR, 1.5f, look.accent, look.accent_light, k, 1.8f, 3.5f, false));
+  for (int k = 0; k < 4; ++k) f.push_back(reticle(L::CURSOR, 1.5f, look.hold, look.hold_light, k, 3.5f, 4.5f, true));
+  for (int k = 0; k < 4; ++k) f.push_back(f[static_cast<std::size_t>(k)]);
+  for (int k = 0; k < 4; ++k) f.push_back(reticle(L::CURSOR, 1.5f, look.hold, look.hold_light, k, 1.8f, 3.5f, false));
+  return f;
+}
+
+Frame mouse_pointer(const Look& look) {
+  Canvas c = make_canvas(L::MOUSE_W, L::MOUSE_H);
+  const std::vector<Vec2> arrow = {{1.5f, 1.5f}, {1.5f, 20.5f}, {6.0f, 16.2f}, {9.6f, 24.0f},
+                                   {12.6f, 22.6f}, {9.2f, 15.2f}, {15.5f, 15.2f}};
+  paint(c, 4, [&](float x, float y) {
+    const Vec2 p{x, y};
+    const float d = sd_polygon(p, arrow);
+    if (d > 1.6f) return Rgba{};
+    if (d > 0) return opaque(hex(0x0A0C18), coverage(d - 1.2f));
+    const Rgb face = mix(WHITE, mix(WHITE, look.accent_light, 0.5f), clamp01(y / 24.0f));
+    return opaque(face, 1.0f);
+  });
+  return to_frame(c);
+}
+
+std::vector<Frame> particles(const Look& look) {
+  // Each group cycles through eight frames and loops; a particle picks its group by chance.
+  const Rgb colours[4] = {look.accent_light, look.hold_light, WHITE, mix(look.block[7], WHITE, 0.45f)};
+  std::vector<Frame> f;
+  for (int g = 0; g < 4; ++g) {
+    for (int i = 0; i < 8; ++i) {
+      const float t = static_cast<float>(i) / 8.0f;
+      const float size = 3.2f + 2.0f * std::sin(t * 6.2831853f);
+      Canvas c = make_canvas(L::PARTICLE, L::PARTICLE);
+      const Vec2 centre{6, 6};
+      paint(c, 4, [&](float x, float y) {
+        const Vec2 p{x, y};
+        float d;
+        if (g == 0) d = sd_polygon(p, star_points(centre, size + 1.4f, size * 0.35f, 4, t * 0.25f));
+        else if (g == 1) d = std::fabs(sd_circle(p, centre, size * 0.75f)) - 0.8f;
+        else if (g == 2) d = sd_polygon(p, star_points(centre, size + 1.0f, size * 0.3f, 4, 0.125f + t * 0.25f));
+        else d = sd_polygon(p, regular_polygon(centre, size * 0.85f, 4, t * 0.25f));
+        const float glow = 1.0f - clamp01(length(p - centre) / (size + 1.5f));
+        const Rgb col = mix(colours[g], WHITE, 0.6f * glow);
+        return opaque(col, coverage(d, 1.0f));
+      });
+      f.push_back(to_frame(c));
+    }
+  }
+  return f;
+}
+
+}  // namespace databuild

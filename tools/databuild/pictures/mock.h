@@ -1,0 +1,39 @@
+// Screens composed from a skin's pictures the way the game and the editor draw them, for the
+// skin's preview picture and for looking at a skin as a whole while making it (the builder's
+// --review option). Texts are drawn with the font recoloured like the game does.
+#pragma once
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "tools/databuild/pictures/look.h"
+#include "tools/databuild/pictures/screens.h"
+#include "tools/databuild/raster/canvas.h"
+
+namespace databuild {
+
+struct SkinPictures {
+  ScreenSet screens;
+  std::vector<Frame> cells, small_cells, palette, font, plates, menu_cursor, middle_cursor, small_cursor, cursor,
+      particles;
+  Frame mouse;
+  std::array<std::uint16_t, 12> font_colours;
+};
+
+// A board of cell codes (the pack format's codes), column-major as [x][y].
+using Board = std::array<std::array<std::uint8_t, 12>, 10>;
+
+// The recoloured copy of a font (4.1's rule: each channel mixes the bright and dark colour by the
+// source channel; frame 28 keeps its colours).
+std::vector<Frame> recoloured_font(const std::vector<Frame>& font, std::uint16_t bright, std::uint16_t dark);
+void draw_text(Frame& screen, const std::vector<Frame>& font, std::string_view text, int x, int y);
+int text_width(std::string_view text);
+void blend75(Frame& screen, const Frame& top, int x, int y);
+
+Frame mock_game_screen(const SkinPictures& p, const Board& board, int cursor_x, int cursor_y, bool holding);
+Frame mock_menu_screen(const SkinPictures& p, int cursor);
+Frame mock_options_screen(const SkinPictures& p, const Frame& preview);
+Frame mock_editor_screen(const SkinPictures& p, const Board& board, int cursor_x, int cursor_y);
+
+}  // namespace databuild
