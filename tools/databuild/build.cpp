@@ -5,6 +5,8 @@
 #include <string>
 
 #include "tools/databuild/output.h"
+#include "tools/databuild/pictures/launcher.h"
+#include "tools/databuild/pictures/layout.h"
 #include "tools/databuild/pictures/preview.h"
 #include "tools/databuild/raster/png.h"
 #include "tools/databuild/raster/truetype.h"
@@ -53,6 +55,25 @@ void build_picture_containers(const SkinPlan& skin, const TrueTypeFont& bold, co
   }
 }
 
+// The launcher's bitmaps and icons, as files of the game folder in place of the Windows
+// resources they were.
+void build_launcher_pictures(const TrueTypeFont& bold, const TrueTypeFont& regular, const std::filesystem::path& review) {
+  const LauncherPictures l = make_launcher_pictures(look_of(Theme::Classic), bold, regular);
+  write_file("res\\MAIN.bmp", bmp24(l.main));
+  write_file("res\\MAIN_R.bmp", bmp24(l.main_panel));
+  write_file("res\\COMMUN_R.bmp", bmp24(l.community_panel));
+  write_file("res\\TSC.bmp", bmp32(l.tsc));
+  write_file("res\\TUMBLIX.bmp", bmp32(l.tumblix));
+  if (!review.empty()) {
+    // The window with each panel at rest.
+    for (int panel = 1; panel <= 2; ++panel) {
+      Canvas w = l.main;
+      composite(w, panel == 1 ? l.main_panel : l.community_panel, layout::LAUNCHER_PANEL_X, layout::LAUNCHER_PANEL_Y);
+      write_png(review / ("launcher_" + std::to_string(panel) + ".png"), to_frame(w));
+    }
+  }
+}
+
 void build_effects(const SkinPlan& skin) {
   const auto waves = make_effects(skin.theme);
   for (std::size_t i = 0; i < EFFECT_FILES.size(); ++i)
@@ -64,6 +85,8 @@ void build_effects(const SkinPlan& skin) {
 void build_data_set(const BuildOptions& options) {
   if (!options.review_dir.empty()) std::filesystem::create_directories(options.review_dir);
   const auto bold = load_font(options.font_dir / "DejaVuSans-Bold.ttf");
+  const auto regular = load_font(options.font_dir / "DejaVuSans.ttf");
+  build_launcher_pictures(*bold, *regular, options.review_dir);
   for (const SkinPlan& skin : skin_plans()) {
     build_effects(skin);
     build_picture_containers(skin, *bold, options.review_dir);
