@@ -13,12 +13,15 @@
 #include "tools/databuild/skins.h"
 #include "tools/databuild/sound/effects.h"
 #include "tools/databuild/sound/wav.h"
+#include "tools/databuild/text/review.h"
+#include "tools/databuild/text/text_files.h"
 
 namespace databuild {
 
 namespace {
 
-void build_picture_containers(const SkinPlan& skin, const TrueTypeFont& bold, const std::filesystem::path& review) {
+void build_picture_containers(const SkinPlan& skin, const TrueTypeFont& bold, const std::filesystem::path& source_dir,
+                              const std::filesystem::path& review) {
   const Look& look = look_of(skin.theme);
   const std::string& dir = skin.record.image_folder;
   const SkinPictures p = skin_pictures(look, skin.record.font_colours, bold);
@@ -52,6 +55,7 @@ void build_picture_containers(const SkinPlan& skin, const TrueTypeFont& bold, co
     write_png(review / (name + "_menu.png"), mock_menu_screen(p, 0));
     write_png(review / (name + "_options.png"), mock_options_screen(p, preview));
     write_png(review / (name + "_editor.png"), mock_editor_screen(p, sample_board(), 1, 12));
+    if (skin.record_file.empty()) review_text_pages(p, game_text(source_dir), editor_text(source_dir), review);
   }
 }
 
@@ -86,10 +90,11 @@ void build_data_set(const BuildOptions& options) {
   if (!options.review_dir.empty()) std::filesystem::create_directories(options.review_dir);
   const auto bold = load_font(options.font_dir / "DejaVuSans-Bold.ttf");
   const auto regular = load_font(options.font_dir / "DejaVuSans.ttf");
+  build_text_files(options.source_dir);
   build_launcher_pictures(*bold, *regular, options.review_dir);
   for (const SkinPlan& skin : skin_plans()) {
     build_effects(skin);
-    build_picture_containers(skin, *bold, options.review_dir);
+    build_picture_containers(skin, *bold, options.source_dir, options.review_dir);
   }
 }
 

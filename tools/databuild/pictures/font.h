@@ -19,6 +19,6 @@ std::vector<Frame> font_frames(const Look& look, const TrueTypeFont& bold);
 
 // The grey levels the glyphs are shaded with: the face runs from FACE_TOP at the top of the
 // capitals to FACE_BOTTOM at the baseline, the edge is EDGE.
-inline constexpr float FACE_TOP = 1.0f, FACE_BOTTOM = 0.74f, EDGE = 0.07f;
+inline constexpr float FACE_TOP = 1.0f, FACE_BOTTOM = 0.88f, EDGE = 0.07f;
 
 }  // namespace databuild

@@ -106,7 +106,7 @@ Frame paint_logo(const Look& look, const TrueTypeFont& bold) {
   // Where the i stands: measure the pen up to it.
   const float i_x = (W - width) / 2 + text_advance(bold, "Tumbl", em, squeeze) +
                     advance_of(bold, 0x131, scale_for_em(bold, em)) * squeeze / 2;
-  composite(c, dot, static_cast<int>(i_x) - 23, 28);
+  composite(c, dot, static_cast<int>(i_x) - 23, 26);
   // A row of the eight kinds under the name.
   const int size = 18, gap = 4, row = 8 * size + 7 * gap;
   for (int k = 0; k < 8; ++k) composite(c, paint_block(look, k + 2, size), (W - row) / 2 + k * (size + gap), 94);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "assets/images/font_recolour.h"
 #include "assets/text/glyph_widths.h"
 #include "tools/databuild/pictures/layout.h"
 
@@ -11,16 +12,10 @@ namespace databuild {
 namespace L = layout;
 
 std::vector<Frame> recoloured_font(const std::vector<Frame>& font, std::uint16_t a, std::uint16_t b) {
-  const int ar = a >> 11, ag = (a >> 5) & 63, ab = a & 31, br = b >> 11, bg = (b >> 5) & 63, bb = b & 31;
   std::vector<Frame> out = font;
   for (std::size_t k = 0; k < out.size(); ++k) {
-    if (k == 28) continue;
-    for (auto& p : out[k].pixels) {
-      if (p == 0) continue;
-      const int r = p >> 11, g = (p >> 5) & 63, bl = p & 31;
-      p = static_cast<std::uint16_t>(((ar * r + br * (32 - r)) / 32) << 11 | ((ag * g + bg * (64 - g)) / 64) << 5 |
-                                     ((ab * bl + bb * (32 - bl)) / 32));
-    }
+    if (k == assets::FONT_KEEP_FRAME) continue;
+    for (auto& p : out[k].pixels) p = assets::RecolourPixel(p, a, b);
   }
   return out;
 }

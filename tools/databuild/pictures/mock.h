@@ -24,8 +24,7 @@ struct SkinPictures {
 // A board of cell codes (the pack format's codes), column-major as [x][y].
 using Board = std::array<std::array<std::uint8_t, 12>, 10>;
 
-// The recoloured copy of a font (4.1's rule: each channel mixes the bright and dark colour by the
-// source channel; frame 28 keeps its colours).
+// The recoloured copy of a font, as the game's loader makes it.
 std::vector<Frame> recoloured_font(const std::vector<Frame>& font, std::uint16_t bright, std::uint16_t dark);
 void draw_text(Frame& screen, const std::vector<Frame>& font, std::string_view text, int x, int y);
 int text_width(std::string_view text);
