@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tools/databuild/levels/levels.h"
 #include "tools/databuild/output.h"
 #include "tools/databuild/pictures/launcher.h"
 #include "tools/databuild/pictures/layout.h"
@@ -91,6 +92,7 @@ void build_data_set(const BuildOptions& options) {
   const auto bold = load_font(options.font_dir / "DejaVuSans-Bold.ttf");
   const auto regular = load_font(options.font_dir / "DejaVuSans.ttf");
   build_text_files(options.source_dir);
+  build_standard_pack(options.source_dir);
   build_launcher_pictures(*bold, *regular, options.review_dir);
   for (const SkinPlan& skin : skin_plans()) {
     build_effects(skin);
