@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tools/databuild/levels/levels.h"
+#include "tools/databuild/music/pieces.h"
 #include "tools/databuild/output.h"
 #include "tools/databuild/pictures/launcher.h"
 #include "tools/databuild/pictures/layout.h"
@@ -96,6 +97,7 @@ void build_data_set(const BuildOptions& options) {
   build_launcher_pictures(*bold, *regular, options.review_dir);
   for (const SkinPlan& skin : skin_plans()) {
     build_effects(skin);
+    build_music(skin, options.review_dir);
     build_picture_containers(skin, *bold, options.source_dir, options.review_dir);
   }
 }
