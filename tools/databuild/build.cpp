@@ -1,9 +1,20 @@
-// The order of the data set: each skin's pictures, effects and music, then the files every skin
-// shares.
+// The order of the data set: the files every skin shares, then each skin's pictures, effects,
+// music and record, as jobs on a few threads (no two jobs write the same file).
 #include "tools/databuild/build.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <atomic>
+#include <exception>
+#include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "assets/files/game_folder.h"
+#include "assets/skins/skin_record.h"
 #include "tools/databuild/levels/levels.h"
 #include "tools/databuild/music/pieces.h"
 #include "tools/databuild/output.h"
@@ -22,8 +33,7 @@ namespace databuild {
 
 namespace {
 
-void build_picture_containers(const SkinPlan& skin, const TrueTypeFont& bold, const std::filesystem::path& source_dir,
-                              const std::filesystem::path& review) {
+void build_picture_containers(const SkinPlan& skin, const TrueTypeFont& bold, const BuildOptions& options) {
   const Look& look = look_of(skin.theme);
   const std::string& dir = skin.record.image_folder;
   const SkinPictures p = skin_pictures(look, skin.record.font_colours, bold);
@@ -51,13 +61,15 @@ void build_picture_containers(const SkinPlan& skin, const TrueTypeFont& bold, co
   if (skin.record_file.empty()) write_container("main\\mouse.gad", {p.mouse});
   const Frame preview = skin_preview(p);
   write_container(dir + "skin.gad", {preview});
-  if (!review.empty()) {
+  if (!options.review_dir.empty()) {
+    const auto& review = options.review_dir;
     const std::string name = skin.record.name;
     write_png(review / (name + "_game.png"), mock_game_screen(p, sample_board(), 5, 6, false));
     write_png(review / (name + "_menu.png"), mock_menu_screen(p, 0));
     write_png(review / (name + "_options.png"), mock_options_screen(p, preview));
     write_png(review / (name + "_editor.png"), mock_editor_screen(p, sample_board(), 1, 12));
-    if (skin.record_file.empty()) review_text_pages(p, game_text(source_dir), editor_text(source_dir), review);
+    if (skin.record_file.empty())
+      review_text_pages(p, game_text(options.source_dir), editor_text(options.source_dir), review);
   }
 }
 
@@ -86,20 +98,68 @@ void build_effects(const SkinPlan& skin) {
     write_file(skin.record.image_folder + EFFECT_FILES[i], wav_file(to_pcm16(waves[i]), EFFECT_RATE));
 }
 
+void build_skin_record(const SkinPlan& skin) {
+  if (skin.record_file.empty()) return;
+  // The skin's description, packed as the pack tool packs the files skin authors make.
+  assets::make_game_folder("Skins");
+  assets::SaveSkinFile(skin.record_file, skin.record);
+}
+
+// Runs independent jobs on a few threads; each job writes files of its own, so the order they
+// finish in changes nothing. The first failure is rethrown once all have stopped.
+void run_jobs(const std::vector<std::function<void()>>& jobs) {
+  std::atomic<std::size_t> next{0};
+  std::vector<std::exception_ptr> failures(jobs.size());
+  const std::size_t workers = std::min<std::size_t>(jobs.size(), std::max(2u, std::thread::hardware_concurrency()));
+  std::vector<std::thread> threads;
+  for (std::size_t w = 0; w < workers; ++w)
+    threads.emplace_back([&] {
+      for (std::size_t i; (i = next++) < jobs.size();) {
+        try {
+          const auto t0 = std::chrono::steady_clock::now();
+          jobs[i]();
+          if (std::getenv("TUMBLIX_DATABUILD_TIMES"))
+            std::fprintf(stderr, "job %zu: %.2f s\n", i, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        } catch (...) {
+          failures[i] = std::current_exception();
+        }
+      }
+    });
+  for (auto& t : threads) t.join();
+  for (const auto& f : failures)
+    if (f) std::rethrow_exception(f);
+}
+
 }  // namespace
 
 void build_data_set(const BuildOptions& options) {
   if (!options.review_dir.empty()) std::filesystem::create_directories(options.review_dir);
   const auto bold = load_font(options.font_dir / "DejaVuSans-Bold.ttf");
   const auto regular = load_font(options.font_dir / "DejaVuSans.ttf");
+  // The folders the jobs below share are made first, so that no two threads race to make one.
+  for (const SkinPlan& skin : skin_plans()) {
+    assets::make_game_folder(skin.record.image_folder + "SFX");
+    assets::make_game_folder(skin.record.music_folder + "Muzzon");
+  }
+  assets::make_game_folder("Data");
+  assets::make_game_folder("res");
   build_text_files(options.source_dir);
   build_standard_pack(options.source_dir);
-  build_launcher_pictures(*bold, *regular, options.review_dir);
+  const auto readme = assets::read_os_file(options.source_dir / README_SOURCE);
+  write_file("docs\\readme.html", readme);
+
+  // The longest jobs first, so that the short ones fill in at the end.
+  std::vector<std::function<void()>> jobs;
   for (const SkinPlan& skin : skin_plans()) {
-    build_effects(skin);
-    build_music(skin, options.review_dir);
-    build_picture_containers(skin, *bold, options.source_dir, options.review_dir);
+    jobs.push_back([&] { build_picture_containers(skin, *bold, options); });
+    for (int piece = 0; piece < 3; ++piece) jobs.push_back([&, piece] { build_music(skin, piece, options.review_dir); });
   }
+  jobs.push_back([&] { build_launcher_pictures(*bold, *regular, options.review_dir); });
+  for (const SkinPlan& skin : skin_plans()) {
+    jobs.push_back([&] { build_effects(skin); });
+    jobs.push_back([&] { build_skin_record(skin); });
+  }
+  run_jobs(jobs);
 }
 
 }  // namespace databuild

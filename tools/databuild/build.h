@@ -11,6 +11,9 @@ struct BuildOptions {
   std::filesystem::path review_dir;  // when set, composed screens of every skin as PNG pictures
 };
 
+// The user's manual, copied into "docs\readme.html".
+inline constexpr const char* README_SOURCE = "tools/databuild/text/readme.html";
+
 void build_data_set(const BuildOptions& options);
 
 }  // namespace databuild

@@ -25,6 +25,7 @@ struct Bytes {
   // text is a builder fault, refused by the caller's checks before it gets here.
   void short_string(std::string_view s, std::size_t max);
   void zeros(std::size_t n) { data.insert(data.end(), n, 0); }
+  void reserve(std::size_t n) { data.reserve(n); }
 };
 
 }  // namespace databuild

@@ -3,7 +3,9 @@
 // the level and text sources of the project and the DejaVu fonts. The build runs it for every
 // tree, so every staged game folder is complete; the same inputs always give the same files.
 //   tumblix-databuild --source PROJECT_DIR --out GAME_DIR [--fonts FONT_DIR] [--review PNG_DIR]
-// --review also writes the skins' screens composed as the game draws them, to look at.
+// --review also writes the skins' screens composed as the game draws them, every text page, the
+// launcher and the music mixed, to look at and listen to; TUMBLIX_DATABUILD_TIMES=1 in the
+// environment prints how long each job took.
 #include <cstdio>
 #include <cstring>
 #include <string>

@@ -3,6 +3,8 @@
 // its darker panels.
 #include "tools/databuild/skins.h"
 
+#include "tools/databuild/raster/colour.h"
+
 namespace databuild {
 
 namespace {
@@ -13,9 +15,13 @@ assets::SkinRecord woodland_record() {
   r.image_folder = "Skins\\Woodland\\";
   r.music_folder = "Skins\\Woodland\\";
   // Bright faces 1-6, then their darker edges 7-12: info (leaf green), menu (cream), captions
-  // (honey), score (amber), clock (moss) and titles (ivory).
-  r.font_colours = {0xAFEC, 0xFFBA, 0xFEA8, 0xFE20, 0xCF8E, 0xFFDC,
-                    0x1A02, 0x3920, 0x5180, 0x6920, 0x1A43, 0x4100};
+  // (honey), score (amber), clock (moss) and titles (ivory), each edged in a dark wood or leaf.
+  const std::uint32_t faces[6] = {0xB8F07A, 0xFFF2D6, 0xFFD060, 0xFFB030, 0xD0F0A0, 0xFFF8E8};
+  const std::uint32_t edges[6] = {0x1E3A10, 0x3A2410, 0x4A2A00, 0x502000, 0x203810, 0x5A3010};
+  for (int i = 0; i < 6; ++i) {
+    r.font_colours[static_cast<std::size_t>(i)] = to_rgb565(hex(faces[i]));
+    r.font_colours[static_cast<std::size_t>(i + 6)] = to_rgb565(hex(edges[i]));
+  }
   r.celebration_delay = 806;
   return r;
 }

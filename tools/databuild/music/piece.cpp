@@ -49,6 +49,7 @@ std::vector<std::int16_t> stored_samples(const Sample& s) {
 std::vector<std::uint8_t> sample_file(const Sample& s) {
   if (s.bits != 8 && s.bits != 16) throw std::logic_error("samples are 8 or 16 bits");
   Bytes b;
+  b.reserve(SAMPLE_HEADER_SIZE + s.wave.size() * 2);
   b.u16(1);
   b.u32(static_cast<std::uint32_t>(s.rate));
   b.u16(static_cast<std::uint32_t>(s.bits));

@@ -135,7 +135,7 @@ Piece fanfare() {
   c.note_track("brass", brass, comp(ch, {{0, 160, 1.0f}, {288, 96, 0.8f}, {576, 160, 0.9f}}, 64), 48, 1.25f);
   std::vector<BassHit> pump;
   for (int k = 0; k < 8; ++k) pump.push_back({k * 96, 84, k % 2 ? '8' : 'r', k % 2 ? 0.7f : 0.9f});
-  c.note_track("bass", round_bass, bass_line(ch, pump, 36), 12, 0.63f);
+  c.note_track("bass", round_bass, bass_line(ch, pump, 36), 12, 0.63f, 8, 2);
   c.note_track("lead", brass,
                melody({"G4/1 C5/1 E5/1 G5/3 E5/1 G5/1", "A5/3 G5/1 F5/2 A5/2", "G5/2 F5/1 E5/1 D5/2 B4/2",
                        "C5/4 G4/1 C5/1 E5/2", "E5/2 A5/2 G5/1 E5/1 C5/2", "F5/2 A5/2 C6/2 A5/2",
@@ -241,9 +241,9 @@ Piece make_piece(Theme theme, int index) {
   return index == 0 ? forest_waltz() : index == 1 ? jig() : dappled_light();
 }
 
-void build_music(const SkinPlan& skin, const std::filesystem::path& review) {
+void build_music(const SkinPlan& skin, int i, const std::filesystem::path& review) {
   const std::string folder = skin.record.music_folder + "Muzzon\\";
-  for (int i = 0; i < 3; ++i) {
+  {
     const Piece p = make_piece(skin.theme, i);
     write_file(folder + "Muz" + std::to_string(i) + ".cad", music_file(p));
     for (const Sample& s : p.samples) write_file(folder + s.name, sample_file(s));

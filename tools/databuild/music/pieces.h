@@ -9,7 +9,8 @@
 namespace databuild {
 
 Piece make_piece(Theme theme, int index);
-// With `review`, also each piece mixed twice round its loop as a WAV file to listen to.
-void build_music(const SkinPlan& skin, const std::filesystem::path& review = {});
+// Writes piece `index` of a skin and its samples; with `review`, also the piece mixed twice round
+// its loop as a WAV file to listen to.
+void build_music(const SkinPlan& skin, int index, const std::filesystem::path& review = {});
 
 }  // namespace databuild

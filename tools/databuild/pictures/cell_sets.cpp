@@ -14,18 +14,29 @@ Frame cell_frame(const Canvas& c, const Look& look) { return to_frame(c, 0, 0, 0
 
 }  // namespace
 
-std::vector<Frame> board_cells(const Look& look) {
+CellCanvases paint_cells(const Look& look) {
+  const int s = layout::CELL;
+  CellCanvases c{paint_wall(look, s), paint_floor(look, s), paint_joker(look, s, 0), paint_platform(look, s, 0),
+                 paint_lift(look, s, 0), {}};
+  for (int kind = 2; kind <= 9; ++kind) c.blocks.push_back(paint_block(look, kind, s));
+  return c;
+}
+
+std::vector<Frame> board_cells(const Look& look, const CellCanvases& cells) {
   const int s = layout::CELL;
   std::vector<Frame> f(42);
-  const Frame floor = cell_frame(paint_floor(look, s), look);
+  const Frame floor = cell_frame(cells.floor, look);
   for (auto& x : f) x = floor;
-  f[0] = cell_frame(paint_wall(look, s), look);
-  for (int kind = 2; kind <= 9; ++kind) f[static_cast<std::size_t>(kind)] = cell_frame(paint_block(look, kind, s), look);
-  f[10] = cell_frame(paint_platform(look, s, 0), look);
-  f[11] = cell_frame(paint_lift(look, s, 0), look);
+  f[0] = cell_frame(cells.wall, look);
+  for (int kind = 2; kind <= 9; ++kind) f[static_cast<std::size_t>(kind)] = cell_frame(cells.blocks[static_cast<std::size_t>(kind - 2)], look);
+  f[10] = cell_frame(cells.platform, look);
+  f[11] = cell_frame(cells.lift, look);
   // The test play's counter panel lays this tile every 34 rows.
   f[12] = to_frame(paint_panel_tile(look, s, s, layout::COUNTER_TILE_STEP_Y, 0.8f), 0, 0);
-  for (int p = 0; p < 4; ++p) {
+  f[13] = cell_frame(cells.joker, look);
+  f[34] = f[10];
+  f[38] = f[11];
+  for (int p = 1; p < 4; ++p) {
     f[static_cast<std::size_t>(13 + p)] = cell_frame(paint_joker(look, s, p), look);
     f[static_cast<std::size_t>(34 + p)] = cell_frame(paint_platform(look, s, p), look);
     f[static_cast<std::size_t>(38 + p)] = cell_frame(paint_lift(look, s, p), look);
@@ -45,7 +56,7 @@ std::vector<Frame> preview_cells(const Look& look) {
   return f;
 }
 
-std::vector<Frame> palette_cells(const Look& look) {
+std::vector<Frame> palette_cells(const Look& look, const CellCanvases& cells) {
   const int s = layout::CELL;
   // The tray under the tools, as the editor lays it: 6 x 6 tiles at 40 x 30 steps.
   const Canvas tile = paint_panel_tile(look, s, s, layout::PALETTE_STEP_Y, 0.7f);
@@ -58,11 +69,11 @@ std::vector<Frame> palette_cells(const Look& look) {
   // shadow, so it needs no soft edge against an unknown background.
   for (int code = 0; code < 12; ++code) {
     const int frame = code == 1 ? 13 : code;
-    Canvas pic = code == 0   ? paint_wall(look, s)
-                 : code == 1 ? paint_joker(look, s, 0)
-                 : code == 10 ? paint_platform(look, s, 0)
-                 : code == 11 ? paint_lift(look, s, 0)
-                              : paint_block(look, code, s);
+    const Canvas& pic = code == 0    ? cells.wall
+                        : code == 1  ? cells.joker
+                        : code == 10 ? cells.platform
+                        : code == 11 ? cells.lift
+                                     : cells.blocks[static_cast<std::size_t>(code - 2)];
     const int tx = 69 + 55 * (code % 4) - layout::PALETTE_X, ty = 390 + 56 * (code / 4) - layout::PALETTE_Y;
     Canvas spot = crop(tray, tx, ty, s, s);
     Canvas shadow = make_canvas(s, s);
@@ -73,7 +84,7 @@ std::vector<Frame> palette_cells(const Look& look) {
     composite(spot, pic, 0, 0);
     f[static_cast<std::size_t>(frame)] = to_frame(spot, layout::PALETTE_X + tx, layout::PALETTE_Y + ty);
   }
-  f[1] = to_frame(paint_floor(look, s));
+  f[1] = to_frame(cells.floor);
   return f;
 }
 

@@ -3,6 +3,7 @@
 // skin.
 #include "tools/databuild/pictures/cells.h"
 
+#include <array>
 #include <cmath>
 
 #include "tools/databuild/raster/noise.h"
@@ -24,29 +25,31 @@ Symbol symbol_of_kind(int kind) {
   return table[(kind - 2) & 7];
 }
 
-float symbol_distance(Symbol s, Vec2 p, Vec2 c, float r) {
+SymbolShape make_symbol(Symbol s, Vec2 c, float r) {
+  SymbolShape shape{s, c, r, {}};
   switch (s) {
+    case Symbol::Triangle: shape.outline = regular_polygon({c.x, c.y + r * 0.16f}, r * 1.08f, 3); break;
+    case Symbol::Star: shape.outline = star_points({c.x, c.y + r * 0.05f}, r * 1.1f, r * 0.46f, 5); break;
+    case Symbol::Diamond: shape.outline = regular_polygon(c, r * 1.05f, 4); break;
+    case Symbol::Sparkle: shape.outline = star_points(c, r * 1.15f, r * 0.3f, 4); break;
+    default: break;
+  }
+  return shape;
+}
+
+float symbol_distance(const SymbolShape& shape, Vec2 p) {
+  const Vec2 c = shape.centre;
+  const float r = shape.radius;
+  switch (shape.symbol) {
     case Symbol::Circle: return sd_circle(p, c, r * 0.74f);
-    case Symbol::Triangle: {
-      const auto v = regular_polygon({c.x, c.y + r * 0.16f}, r * 1.08f, 3);
-      return sd_polygon(p, v) - r * 0.06f;
-    }
-    case Symbol::Star: {
-      const auto v = star_points({c.x, c.y + r * 0.05f}, r * 1.1f, r * 0.46f, 5);
-      return sd_polygon(p, v);
-    }
+    case Symbol::Triangle: return sd_polygon(p, shape.outline) - r * 0.06f;
+    case Symbol::Star: return sd_polygon(p, shape.outline);
     case Symbol::Cross: return sd_cross(p, c, r * 0.92f, r * 0.3f);
-    case Symbol::Diamond: {
-      const auto v = regular_polygon(c, r * 1.05f, 4);
-      return sd_polygon(p, v) - r * 0.04f;
-    }
+    case Symbol::Diamond: return sd_polygon(p, shape.outline) - r * 0.04f;
     case Symbol::Square: return sd_round_box(p, c, {r * 0.66f, r * 0.66f}, r * 0.14f);
     case Symbol::Crescent: return sd_crescent(p, {c.x - r * 0.12f, c.y}, r * 0.88f);
     case Symbol::Heart: return sd_heart(p, {c.x, c.y - r * 0.08f}, r * 1.02f);
-    case Symbol::Sparkle: {
-      const auto v = star_points(c, r * 1.15f, r * 0.3f, 4);
-      return sd_polygon(p, v);
-    }
+    case Symbol::Sparkle: return sd_polygon(p, shape.outline);
   }
   return 1e9f;
 }
@@ -181,10 +184,10 @@ Rgba block_body(const Look& look, Vec2 p, float k, Base&& base_of) {
 }
 
 // Lays a symbol over a block body: light symbols stand raised with a shadow, dark ones are cut in.
-Rgba with_symbol(Rgba body, Vec2 p, Symbol s, float radius, Rgb base, float pulse = 1.0f) {
+// The symbol stands at (20, 20.5) of the cell.
+Rgba with_symbol(Rgba body, Vec2 p, const SymbolShape& shape, Rgb base) {
   if (body.a <= 0) return body;
-  const Vec2 c{20, 20.5f};
-  auto sym = [&](Vec2 q) { return symbol_distance(s, q, c, radius * pulse); };
+  auto sym = [&](Vec2 q) { return symbol_distance(shape, q); };
   const float d = sym(p);
   Rgb col = unpremultiply(body);
   const bool dark = luminance(base) > 0.62f;
@@ -210,11 +213,11 @@ Canvas paint_block(const Look& look, int kind, int size) {
   const float k = static_cast<float>(size) / 40.0f;
   const Rgb base = look.block[static_cast<std::size_t>(kind - 2)];
   // Small tiles carry a larger symbol, so it still reads at 20 pixels.
-  const float radius = size >= 40 ? 8.6f : 10.5f;
+  const SymbolShape symbol = make_symbol(symbol_of_kind(kind), {20, 20.5f}, size >= 40 ? 8.6f : 10.5f);
   paint(c, SS, [&](float x, float y) {
     const Vec2 p{x / k, y / k};
     const Rgba body = block_body(look, p, k, [&](Vec2) { return base; });
-    return with_symbol(body, p, symbol_of_kind(kind), radius, base);
+    return with_symbol(body, p, symbol, base);
   });
   return c;
 }
@@ -223,7 +226,7 @@ Canvas paint_joker(const Look& look, int size, int phase) {
   Canvas c = make_canvas(size, size);
   const float k = static_cast<float>(size) / 40.0f;
   static constexpr float pulse[4] = {1.0f, 0.88f, 0.78f, 0.88f};
-  const float radius = size >= 40 ? 9.0f : 11.0f;
+  const SymbolShape sparkle = make_symbol(Symbol::Sparkle, {20, 20.5f}, (size >= 40 ? 9.0f : 11.0f) * pulse[phase & 3]);
   paint(c, SS, [&](float x, float y) {
     const Vec2 p{x / k, y / k};
     auto rainbow = [&](Vec2 q) {
@@ -231,7 +234,7 @@ Canvas paint_joker(const Look& look, int size, int phase) {
       return hsv(a + 0.05f * static_cast<float>(phase), 0.62f, 0.95f);
     };
     const Rgba body = block_body(look, p, k, rainbow);
-    return with_symbol(body, p, Symbol::Sparkle, radius, hex(0x6070A0), pulse[phase & 3]);
+    return with_symbol(body, p, sparkle, hex(0x6070A0));
   });
   return c;
 }
@@ -278,8 +281,8 @@ Canvas paint_platform(const Look& look, int size, int phase) {
       const Lighting l = light(bevel_normal(dc, gradient(chassis, p), 2.0f, 1.0f), 16);
       const Rgb col = scale(look.metal_dark, 0.7f + 0.6f * l.diffuse);
       out = over(opaque(clamp(col), coverage(dc * k, 1.0f)), out);
-      const std::vector<Vec2> left = {{5.5f, 20}, {11.5f, 16.2f}, {11.5f, 23.8f}};
-      const std::vector<Vec2> right = {{34.5f, 20}, {28.5f, 16.2f}, {28.5f, 23.8f}};
+      static constexpr std::array<Vec2, 3> left = {{{5.5f, 20}, {11.5f, 16.2f}, {11.5f, 23.8f}}};
+      static constexpr std::array<Vec2, 3> right = {{{34.5f, 20}, {28.5f, 16.2f}, {28.5f, 23.8f}}};
       const float da = std::fmin(sd_polygon(p, left), sd_polygon(p, right));
       const Rgba a = arrow_glow(scale(look.accent, blink), da, k);
       if (a.a > 0) out = over({a.r * coverage(dc, 1.0f), a.g * coverage(dc, 1.0f), a.b * coverage(dc, 1.0f),
@@ -336,8 +339,8 @@ Canvas paint_lift(const Look& look, int size, int phase) {
       if (d < 1) out = over(opaque(look.metal_light, coverage(d * k, 1.0f)), out);
     }
     // Arrows up and down beside the frame.
-    const std::vector<Vec2> up = {{4.0f, 16.0f}, {0.8f, 21.5f}, {7.2f, 21.5f}};
-    const std::vector<Vec2> down = {{36.0f, 31.0f}, {32.8f, 25.5f}, {39.2f, 25.5f}};
+    static constexpr std::array<Vec2, 3> up = {{{4.0f, 16.0f}, {0.8f, 21.5f}, {7.2f, 21.5f}}};
+    static constexpr std::array<Vec2, 3> down = {{{36.0f, 31.0f}, {32.8f, 25.5f}, {39.2f, 25.5f}}};
     const float da = std::fmin(sd_polygon(p, up), sd_polygon(p, down));
     const Rgba a = arrow_glow(scale(look.accent, blink), da, k);
     out = over(a, out);

@@ -3,6 +3,8 @@
 // plain tiles panels are laid from.
 #pragma once
 
+#include <vector>
+
 #include "tools/databuild/pictures/look.h"
 #include "tools/databuild/raster/canvas.h"
 #include "tools/databuild/raster/shapes.h"
@@ -12,7 +14,17 @@ namespace databuild {
 // The symbol each block kind carries, so that colour is never the only difference between kinds.
 enum class Symbol { Circle, Triangle, Star, Cross, Diamond, Square, Crescent, Heart, Sparkle };
 Symbol symbol_of_kind(int kind);  // kinds 2 .. 9
-float symbol_distance(Symbol s, Vec2 p, Vec2 centre, float radius);
+
+// A symbol placed at a centre and size, its outline worked out once for the many samples that
+// measure it.
+struct SymbolShape {
+  Symbol symbol;
+  Vec2 centre;
+  float radius;
+  std::vector<Vec2> outline;  // the polygon symbols
+};
+SymbolShape make_symbol(Symbol s, Vec2 centre, float radius);
+float symbol_distance(const SymbolShape& shape, Vec2 p);
 
 Canvas paint_floor(const Look& look, int size);
 Canvas paint_wall(const Look& look, int size);

@@ -9,9 +9,16 @@
 
 namespace databuild {
 
+// The board-sized paintings the board and the palette share, made once.
+struct CellCanvases {
+  Canvas wall, floor, joker, platform, lift;
+  std::vector<Canvas> blocks;  // kinds 2 .. 9
+};
+CellCanvases paint_cells(const Look& look);
+
 // "blocks.gad", "p_blocks.gad" and "blocks_d.gad": the cells at board, preview and palette size.
-std::vector<Frame> board_cells(const Look& look);
+std::vector<Frame> board_cells(const Look& look, const CellCanvases& cells);
 std::vector<Frame> preview_cells(const Look& look);
-std::vector<Frame> palette_cells(const Look& look);
+std::vector<Frame> palette_cells(const Look& look, const CellCanvases& cells);
 
 }  // namespace databuild

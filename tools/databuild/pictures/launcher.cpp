@@ -58,7 +58,7 @@ Rgb window_backdrop(const Look& look, float x, float y) {
 
 Canvas main_picture(const Look& look, const TrueTypeFont& bold, const TrueTypeFont& regular) {
   Canvas c = make_canvas(L::LAUNCHER_W, L::LAUNCHER_H);
-  paint(c, 2, [&](float x, float y) {
+  paint(c, 1, [&](float x, float y) {
     Rgb col = window_backdrop(look, x, y);
     // The button column, a raised panel down the left side.
     const Rgba column = bevelled_rect({x, y}, 4, 4, 219, 396, {look.panel, scale(look.panel, 0.8f), 8, 4, false, 0, 0.3f});
@@ -94,7 +94,7 @@ Canvas main_picture(const Look& look, const TrueTypeFont& bold, const TrueTypeFo
 
 Canvas panel_base(const Look& look) {
   Canvas c = make_canvas(L::LAUNCHER_PANEL_W, L::LAUNCHER_PANEL_H);
-  paint(c, 2, [&](float x, float y) {
+  paint(c, 1, [&](float x, float y) {
     Rgb col = mix(scale(look.panel, 1.15f), scale(look.panel, 0.75f), y / L::LAUNCHER_PANEL_H);
     // Bright top and left edges, dark right; the bottom row (repeated by the launcher as the
     // panel slides) is one plain colour.

@@ -3,6 +3,7 @@
 // readable under them. Their four frames pulse and nudge in a loop.
 #include "tools/databuild/pictures/menus.h"
 
+#include <array>
 #include <cmath>
 
 #include "tools/databuild/pictures/layout.h"
@@ -25,7 +26,7 @@ constexpr float NUDGE[4] = {0.0f, 1.0f, 2.0f, 1.0f};
 Frame selector(int w, int frame_h, int h, Rgb colour, Rgb light, int phase, bool arrows) {
   Canvas c = make_canvas(w, frame_h);
   const float pulse = PULSE[phase & 3], nudge = NUDGE[phase & 3];
-  paint(c, 3, [&](float x, float y) {
+  paint(c, 2, [&](float x, float y) {
     const Vec2 p{x, y};
     const float d = sd_round_box(p, {w / 2.0f, h / 2.0f}, {w / 2.0f - 0.5f, h / 2.0f - 0.5f}, 7);
     Rgba out{};
@@ -35,10 +36,10 @@ Frame selector(int w, int frame_h, int h, Rgb colour, Rgb light, int phase, bool
       col = scale(col, pulse);
       out = opaque(clamp(col), coverage(std::fmax(d, -5.0f - d), 1.0f));
     }
-    if (arrows) {
+    if (arrows && (x < 20 || x > w - 20)) {
       const float mid = h / 2.0f;
-      const std::vector<Vec2> left = {{8 + nudge, mid - 6}, {16 + nudge, mid}, {8 + nudge, mid + 6}};
-      const std::vector<Vec2> right = {{w - 8 - nudge, mid - 6}, {w - 16 - nudge, mid}, {w - 8 - nudge, mid + 6}};
+      const std::array<Vec2, 3> left = {{{8 + nudge, mid - 6}, {16 + nudge, mid}, {8 + nudge, mid + 6}}};
+      const std::array<Vec2, 3> right = {{{w - 8 - nudge, mid - 6}, {w - 16 - nudge, mid}, {w - 8 - nudge, mid + 6}}};
       const float da = std::fmin(sd_polygon(p, left), sd_polygon(p, right));
       if (da < 0.8f) out = over(opaque(scale(mix(colour, light, 0.5f), pulse), coverage(da)), out);
     }
@@ -156,13 +157,16 @@ std::vector<Frame> particles(const Look& look) {
       const float size = 3.2f + 2.0f * std::sin(t * 6.2831853f);
       Canvas c = make_canvas(L::PARTICLE, L::PARTICLE);
       const Vec2 centre{6, 6};
+      const auto star = star_points(centre, size + 1.4f, size * 0.35f, 4, t * 0.25f);
+      const auto glint = star_points(centre, size + 1.0f, size * 0.3f, 4, 0.125f + t * 0.25f);
+      const auto square = regular_polygon(centre, size * 0.85f, 4, t * 0.25f);
       paint(c, 4, [&](float x, float y) {
         const Vec2 p{x, y};
         float d;
-        if (g == 0) d = sd_polygon(p, star_points(centre, size + 1.4f, size * 0.35f, 4, t * 0.25f));
+        if (g == 0) d = sd_polygon(p, star);
         else if (g == 1) d = std::fabs(sd_circle(p, centre, size * 0.75f)) - 0.8f;
-        else if (g == 2) d = sd_polygon(p, star_points(centre, size + 1.0f, size * 0.3f, 4, 0.125f + t * 0.25f));
-        else d = sd_polygon(p, regular_polygon(centre, size * 0.85f, 4, t * 0.25f));
+        else if (g == 2) d = sd_polygon(p, glint);
+        else d = sd_polygon(p, square);
         const float glow = 1.0f - clamp01(length(p - centre) / (size + 1.5f));
         const Rgb col = mix(colours[g], WHITE, 0.6f * glow);
         return opaque(col, coverage(d, 1.0f));

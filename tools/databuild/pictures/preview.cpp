@@ -1,6 +1,8 @@
 // The preview: the upper part of a game screen in this skin, box-filtered down, in a thin frame.
 #include "tools/databuild/pictures/preview.h"
 
+#include <thread>
+
 #include "tools/databuild/pictures/cells.h"
 #include "tools/databuild/pictures/containers.h"
 #include "tools/databuild/pictures/font.h"
@@ -29,11 +31,15 @@ const Board& sample_board() {
 SkinPictures skin_pictures(const Look& look, const std::array<std::uint16_t, 12>& font_colours,
                            const TrueTypeFont& bold) {
   SkinPictures p;
-  p.screens = make_screen_set(look, bold);
-  p.cells = board_cells(look);
-  p.small_cells = preview_cells(look);
-  p.palette = palette_cells(look);
-  p.font = font_frames(look, bold);
+  // Four independent groups of pictures, side by side.
+  std::thread screens([&] { p.screens = make_screen_set(look, bold); });
+  std::thread cells([&] {
+    const CellCanvases c = paint_cells(look);
+    p.cells = board_cells(look, c);
+    p.small_cells = preview_cells(look);
+    p.palette = palette_cells(look, c);
+  });
+  std::thread font([&] { p.font = font_frames(look, bold); });
   p.plates = list_plates(look);
   p.menu_cursor = menu_cursor(look);
   p.middle_cursor = middle_cursor(look);
@@ -42,6 +48,9 @@ SkinPictures skin_pictures(const Look& look, const std::array<std::uint16_t, 12>
   p.particles = particles(look);
   p.mouse = mouse_pointer(look);
   p.font_colours = font_colours;
+  screens.join();
+  cells.join();
+  font.join();
   return p;
 }
 

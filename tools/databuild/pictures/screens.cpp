@@ -81,7 +81,7 @@ Rgb board_frame_at(const Look& look, Vec2 p, Rgb below) {
 
 Canvas paint_background(const Look& look) {
   Canvas c = make_canvas(800, 600);
-  paint(c, 2, [&](float x, float y) {
+  auto shade = [&](float x, float y) {
     const Vec2 p{x, y};
     Rgb col = backdrop_at(look, x, y);
     col = board_frame_at(look, p, col);
@@ -97,7 +97,18 @@ Canvas paint_background(const Look& look) {
       }
     }
     return opaque(clamp(col));
-  });
+  };
+  // One sample a pixel over the smooth backdrop and board; the edges of the frame, its wall and
+  // the caption plate again with four.
+  paint(c, 1, shade);
+  const int x0 = static_cast<int>(BX0) - L::BAND - static_cast<int>(RING) - 1, y0 = static_cast<int>(BY0) - L::BAND - static_cast<int>(RING) - 1;
+  const int x1 = static_cast<int>(BX1) + L::BAND + static_cast<int>(RING) + 1, y1 = static_cast<int>(BY1) + L::BAND + static_cast<int>(RING) + 1;
+  const int band = L::BAND + static_cast<int>(RING) + 3;
+  paint(c, x0, y0, x1 - x0, band, 2, shade);
+  paint(c, x0, y1 - band, x1 - x0, band, 2, shade);
+  paint(c, x0, y0, band, y1 - y0, 2, shade);
+  paint(c, x1 - band, y0, band, y1 - y0, 2, shade);
+  paint(c, 428, 550, 208, 46, 2, shade);
   return c;
 }
 

@@ -53,7 +53,7 @@ void paint(Canvas& canvas, int x0, int y0, int w, int h, int n, Shader&& shader)
       }
     }
   };
-  const int threads = std::min(paint_threads(), std::max(1, static_cast<int>(static_cast<long>(w) * h * n * n / 20000)));
+  const int threads = std::min(paint_threads(), std::max(1, static_cast<int>(static_cast<long>(w) * h * n * n / 250000)));
   if (threads <= 1) {
     rows(y0, y0 + h);
     return;

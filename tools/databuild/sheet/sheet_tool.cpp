@@ -87,6 +87,28 @@ int container_sheet(const std::string& in, const std::string& out, int scale, in
   return 0;
 }
 
+// An in-place radix-2 transform (the size a power of two).
+void fft(std::vector<std::complex<double>>& a) {
+  const std::size_t n = a.size();
+  for (std::size_t i = 1, j = 0; i < n; ++i) {
+    std::size_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(a[i], a[j]);
+  }
+  for (std::size_t len = 2; len <= n; len <<= 1) {
+    const std::complex<double> step = std::polar(1.0, -2 * 3.14159265358979 / static_cast<double>(len));
+    for (std::size_t i = 0; i < n; i += len) {
+      std::complex<double> w = 1;
+      for (std::size_t k = 0; k < len / 2; ++k, w *= step) {
+        const auto u = a[i + k], v = a[i + k + len / 2] * w;
+        a[i + k] = u + v;
+        a[i + k + len / 2] = u - v;
+      }
+    }
+  }
+}
+
 int wave_sheet(const std::string& in, const std::string& out) {
   const auto bytes = assets::read_os_file(in);
   if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0) {
@@ -115,19 +137,15 @@ int wave_sheet(const std::string& in, const std::string& out) {
   }
   // Spectrogram: 512-point windows, magnitude in decibels from -90 to 0.
   const int N = 512;
+  std::vector<std::complex<double>> bins(N);
   for (int x = 0; x < width; ++x) {
     const std::size_t centre = s.size() * x / width;
-    std::vector<std::complex<double>> bins(N / 2);
-    for (int k = 0; k < N / 2; ++k) {
-      std::complex<double> acc = 0;
-      for (int n = 0; n < N; ++n) {
-        const long at = static_cast<long>(centre) - N / 2 + n;
-        if (at < 0 || at >= static_cast<long>(s.size())) continue;
-        const double w = 0.5 - 0.5 * std::cos(2 * 3.14159265358979 * n / N);
-        acc += w * s[static_cast<std::size_t>(at)] * std::polar(1.0, -2 * 3.14159265358979 * k * n / N);
-      }
-      bins[static_cast<std::size_t>(k)] = acc;
+    for (int n = 0; n < N; ++n) {
+      const long at = static_cast<long>(centre) - N / 2 + n;
+      const double w = 0.5 - 0.5 * std::cos(2 * 3.14159265358979 * n / N);
+      bins[static_cast<std::size_t>(n)] = (at < 0 || at >= static_cast<long>(s.size())) ? 0.0 : w * s[static_cast<std::size_t>(at)];
     }
+    fft(bins);
     for (int k = 0; k < N / 2; ++k) {
       const double db = 20 * std::log10(std::abs(bins[static_cast<std::size_t>(k)]) / (N / 4) + 1e-9);
       const double t = std::clamp((db + 90) / 90, 0.0, 1.0);

@@ -98,7 +98,7 @@ void add_brass(Wave& w, double start, double hz, double seconds, double level, s
 
 Wave finish(Wave w, float level, double fade_ms = 8.0) {
   remove_dc(w, EFFECT_RATE, 25.0);
-  fade_in(w, EFFECT_RATE, 0.0008);
+  fade_in(w, EFFECT_RATE, 0.0015);
   fade_out(w, EFFECT_RATE, fade_ms / 1000.0);
   normalise(w, level);
   if (!w.empty()) w.front() = 0.0f, w.back() = 0.0f;

@@ -8,6 +8,7 @@ namespace databuild {
 std::vector<std::uint8_t> wav_file(const std::vector<std::int16_t>& samples, int rate) {
   const auto data_bytes = static_cast<std::uint32_t>(samples.size() * 2);
   Bytes b;
+  b.reserve(44 + data_bytes);
   b.text("RIFF");
   b.u32(36 + data_bytes);
   b.text("WAVE");
