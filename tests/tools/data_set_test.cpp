@@ -27,6 +27,9 @@
 #include "assets/text/text_pages.h"
 #include "game/puzzle/board_text.h"
 #include "game/puzzle/pack_record.h"
+#include "platform/music/music.h"
+#include "platform/music/music_file.h"
+#include "platform/sound/wav.h"
 #include "tests/support/temp_folder.h"
 #include "tools/databuild/levels/levels.h"
 #include "tools/databuild/music/pieces.h"
@@ -331,16 +334,19 @@ TEST_F(DataSet, TheSecondSkinBringsItsOwnPicturesSoundsAndMusic) {
   }
 }
 
-// The fields of a canonical WAV file the game reads.
+// An effect as the game reads it: the canonical header, then 16-bit samples.
 struct Wav {
   unsigned channels, rate, bits, length;
   std::vector<std::int16_t> samples;
 };
 Wav read_wav(const std::vector<std::uint8_t>& b) {
-  auto u16 = [&](std::size_t at) { return static_cast<unsigned>(b[at] | b[at + 1] << 8); };
-  auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
-  Wav w{u16(22), u32(24), u16(34), u32(40), {}};
-  for (std::size_t i = 44; i + 1 < b.size(); i += 2) w.samples.push_back(static_cast<std::int16_t>(u16(i)));
+  const auto h = dxsystem::read_wav_header(b);
+  EXPECT_TRUE(h.has_value()) << "the game's reader takes it";
+  if (!h) return {};
+  Wav w{h->channels, h->rate, h->bits, h->data_length, {}};
+  const auto data = dxsystem::wav_data(b, *h);
+  for (std::size_t i = 0; i + 1 < data.size(); i += 2)
+    w.samples.push_back(static_cast<std::int16_t>(data[i] | data[i + 1] << 8));
   return w;
 }
 
@@ -378,80 +384,63 @@ TEST_F(DataSet, EffectsAreCleanWavesThatStartAndEndInSilence) {
   }
 }
 
-// A music file read field by field, independently of the writer.
-struct Cad {
-  std::int32_t loop_start, end, tempo, tracks, rate;
-  struct Track {
-    std::int32_t kind, bars, events;
-    std::string sample;
-    std::vector<std::array<std::int32_t, 3>> ev;
-  };
-  std::vector<Track> t;
-};
-Cad read_cad(const std::vector<std::uint8_t>& b) {
-  std::size_t at = 0;
-  auto i32 = [&] {
-    const std::int32_t v = static_cast<std::int32_t>(b.at(at) | b.at(at + 1) << 8 | b.at(at + 2) << 16 | b.at(at + 3) << 24);
-    at += 4;
-    return v;
-  };
-  Cad c{i32(), i32(), i32(), i32(), i32(), {}};
-  for (int k = 0; k < c.tracks; ++k) {
-    Cad::Track t{};
-    t.kind = i32();
-    t.bars = i32();
-    at += 20;
-    t.events = i32();
-    const std::size_t len = b.at(at);
-    t.sample.assign(reinterpret_cast<const char*>(&b.at(at + 1)), len);
-    at += 66;
-    for (int e = 0; e < t.events; ++e) {
-      t.ev.push_back({i32(), i32(), i32()});
-      at += 4;
-    }
-    c.t.push_back(t);
-  }
-  EXPECT_EQ(at, b.size()) << "nothing after the last track";
-  return c;
-}
-
-TEST_F(DataSet, MusicPiecesAndTheirSamplesParse) {
+TEST_F(DataSet, MusicPiecesAndTheirSamplesParseWithTheGamesReaders) {
   for (const auto& skin : databuild::skin_plans()) {
     std::set<std::pair<int, int>> kinds_and_bits;
     for (int piece = 0; piece < 3; ++piece) {
       const std::string name = skin.record.music_folder + "Muzzon\\Muz" + std::to_string(piece) + ".cad";
       SCOPED_TRACE(name);
-      const Cad c = read_cad(assets::read_game_file(name));
-      EXPECT_GE(c.tracks, 1);
-      EXPECT_LE(c.tracks, 20);
+      const auto c = dxsystem::read_music_file(assets::read_game_file(name), name);
+      EXPECT_GE(c.track_count, 1);
       EXPECT_EQ(c.loop_start, 0);
-      EXPECT_EQ(c.end % 768, 0) << "whole bars";
-      EXPECT_EQ((c.end - c.loop_start) % 96, 0) << "the loop returns on a chunk's edge";
+      EXPECT_EQ(c.end % dxsystem::UNITS_PER_BAR, 0) << "whole bars";
+      EXPECT_EQ((c.end - c.loop_start) % dxsystem::UNITS_PER_CHUNK, 0) << "the loop returns on a chunk's edge";
       EXPECT_EQ(c.tempo % 200, 0) << "whole samples per unit, in half-rate banks too";
-      EXPECT_EQ(c.rate, 22050);
-      for (const auto& t : c.t) {
-        EXPECT_LE(t.events, 1000);
-        const auto sample = assets::read_game_file(skin.record.music_folder + "Muzzon\\" + t.sample);
-        ASSERT_GE(sample.size(), 12u) << t.sample;
-        const unsigned channels = sample[0] | sample[1] << 8, bits = sample[6] | sample[7] << 8;
-        const unsigned length = sample[8] | sample[9] << 8 | sample[10] << 16 | static_cast<unsigned>(sample[11]) << 24;
-        EXPECT_EQ(channels, 1u);
-        EXPECT_TRUE(bits == 8 || bits == 16) << t.sample;
-        EXPECT_EQ(length, sample.size() - 12) << t.sample;
-        const std::size_t frames = length * 8 / bits;
-        if (t.kind == 1) {
-          EXPECT_EQ(frames, static_cast<std::size_t>(t.bars * 768 * c.tempo / 100)) << "a loop fills its bars";
+      EXPECT_EQ(c.output_rate, 22050);
+      for (const auto& t : c.tracks) {
+        const std::string sample_name = skin.record.music_folder + "Muzzon\\" + t.sample_name;
+        const auto stored = assets::read_game_file(sample_name);
+        const auto sample = dxsystem::read_sample_file(stored, sample_name);
+        EXPECT_EQ(sample.channels, 1);
+        const unsigned bits = stored[6] | stored[7] << 8;  // as stored, before the reader widens 8-bit data
+        if (t.kind == dxsystem::LOOP_TRACK) {
+          EXPECT_EQ(sample.frame_count, static_cast<std::uint32_t>(t.bars * 768 * c.tempo / 100)) << "a loop fills its bars";
         }
-        for (const auto& e : t.ev) {
-          EXPECT_LT(e[0], e[1]);
-          EXPECT_GE(e[2], 0);
-          EXPECT_LT(static_cast<std::size_t>(e[2]), frames) << "an event begins inside its sample";
+        for (const auto& e : t.events) {
+          EXPECT_LT(e.start, e.end);
+          EXPECT_GE(e.offset, 0);
+          EXPECT_LT(static_cast<std::uint32_t>(e.offset), sample.frame_count) << "an event begins inside its sample";
         }
-        kinds_and_bits.insert({t.kind == 1 ? 1 : 0, static_cast<int>(bits)});
+        kinds_and_bits.insert({t.kind == dxsystem::LOOP_TRACK ? 1 : 0, static_cast<int>(bits)});
       }
     }
     EXPECT_EQ(kinds_and_bits.size(), 4u) << skin.record.name << ": both track kinds with 8- and 16-bit samples";
   }
+}
+
+TEST_F(DataSet, TheGameMixesEveryPieceAsItWasComposed) {
+  // The game's own loader, fitting and chunk mixer, twice round each loop: what it plays is the
+  // piece the builder composed, sample for sample, and so its loop joins without a seam.
+  assets::LoadSkins();
+  dxsystem::build_music_names();
+  for (const auto& skin : databuild::skin_plans()) {
+    for (std::uint16_t s = 0; s < assets::skin_count; ++s)
+      if (assets::skins[s].name == skin.record.name) assets::current_skin = s;
+    for (int piece = 0; piece < 3; ++piece) {
+      SCOPED_TRACE(skin.record.name + " piece " + std::to_string(piece));
+      const auto expected = databuild::render_loop(databuild::make_piece(skin.theme, piece));
+      dxsystem::load_music(piece);
+      dxsystem::start_mixing(piece);
+      std::vector<std::int16_t> played(expected.size() * 2);
+      dxsystem::mix_samples(played.data(), played.size());
+      std::size_t differ = 0;
+      for (std::size_t k = 0; k < played.size(); ++k)
+        if (played[k] != static_cast<std::int16_t>(expected[k % expected.size()])) ++differ;
+      EXPECT_EQ(differ, 0u);
+      dxsystem::free_music();
+    }
+  }
+  assets::current_skin = 0;
 }
 
 TEST(Music, EveryPieceLoopsWithoutASeamOrClipping) {
