@@ -64,6 +64,12 @@ void menu_column(Frame& s, const SkinPictures& p, const Fonts& f, int cursor) {
   blend75(s, p.menu_cursor[0], L::MENU_CURSOR_X, 371 + 35 * cursor);
 }
 
+void centred(Frame& s, const std::vector<Frame>& font, std::string_view text, int left, int width, int y) {
+  draw_text(s, font, text, left + (width - text_width(text)) / 2, y);
+}
+
+}  // namespace
+
 Frame menu_background(const SkinPictures& p) {
   Frame s = p.screens.mainpod;
   put_keyed(s, p.screens.logo, L::LOGO_X, L::LOGO_MENU_Y);
@@ -71,12 +77,6 @@ Frame menu_background(const SkinPictures& p) {
   put_keyed(s, p.screens.mainbar, L::MAINBAR_X, 0);
   return s;
 }
-
-void centred(Frame& s, const std::vector<Frame>& font, std::string_view text, int left, int width, int y) {
-  draw_text(s, font, text, left + (width - text_width(text)) / 2, y);
-}
-
-}  // namespace
 
 Frame mock_game_screen(const SkinPictures& p, const Board& board, int cx, int cy, bool holding) {
   const Fonts f = fonts_of(p);

@@ -30,6 +30,9 @@ void draw_text(Frame& screen, const std::vector<Frame>& font, std::string_view t
 int text_width(std::string_view text);
 void blend75(Frame& screen, const Frame& top, int x, int y);
 
+// The menus' common background: the picture, the logo, the lower-left panel and the top bar.
+Frame menu_background(const SkinPictures& p);
+
 Frame mock_game_screen(const SkinPictures& p, const Board& board, int cursor_x, int cursor_y, bool holding);
 Frame mock_menu_screen(const SkinPictures& p, int cursor);
 Frame mock_options_screen(const SkinPictures& p, const Frame& preview);

@@ -14,14 +14,6 @@ namespace databuild {
 
 namespace {
 
-Frame background(const SkinPictures& p) {
-  Frame s = p.screens.mainpod;
-  put_keyed(s, p.screens.logo, layout::LOGO_X, layout::LOGO_MENU_Y);
-  put_keyed(s, p.screens.little[0], layout::LITTLE_X, layout::PANEL_Y);
-  put_keyed(s, p.screens.mainbar, layout::MAINBAR_X, 0);
-  return s;
-}
-
 using Fonts = std::array<std::vector<Frame>, 6>;
 
 void draw_page(Frame& s, const Fonts& fonts, const assets::TextPage& page, int ox, int oy) {
@@ -44,7 +36,7 @@ void review_text_pages(const SkinPictures& p, const std::string& game_text, cons
   assets::LayOutTextPages({reinterpret_cast<const std::uint8_t*>(editor_text.data()), editor_text.size()}, 8,
                           assets::EDITOR_PAGE_WIDTH, *editor, assets::EDITOR_GLYPH_GAP);
   for (std::uint32_t n = 0; n < game->page_count; ++n) {
-    Frame s = background(p);
+    Frame s = menu_background(p);
     const int oy = n == 9 || n == 10 ? 48 : n == 8 ? 200 : 55;
     if (n == 9 || n == 10) put_keyed(s, p.plates[4], 328, 465), put_keyed(s, p.plates[4], 328, 495);
     if (n == 12 || n == 13) put_keyed(s, p.plates[4], 328, 240), put_keyed(s, p.plates[4], 328, 270);
@@ -56,7 +48,7 @@ void review_text_pages(const SkinPictures& p, const std::string& game_text, cons
     std::printf("game page %u: %u glyphs\n", n, game->pages[n].glyph_count);
   }
   for (std::uint32_t n = 0; n < editor->page_count; ++n) {
-    Frame s = background(p);
+    Frame s = menu_background(p);
     for (int i = 0; i < 12; ++i) put_keyed(s, p.plates[4], 330, 170 + 30 * i);
     draw_page(s, fonts, editor->pages[n], n == 0 || n == 2 ? 320 : 330, 55);
     write_png(dir / ("text_editor_" + std::to_string(n) + ".png"), s);
