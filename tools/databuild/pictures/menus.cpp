@@ -154,7 +154,7 @@ std::vector<Frame> particles(const Look& look) {
   for (int g = 0; g < 4; ++g) {
     for (int i = 0; i < 8; ++i) {
       const float t = static_cast<float>(i) / 8.0f;
-      const float size = 3.2f + 2.0f * std::sin(t * 6.2831853f);
+      const float size = 3.5f + 1.1f * std::sin(t * 6.2831853f);
       Canvas c = make_canvas(L::PARTICLE, L::PARTICLE);
       const Vec2 centre{6, 6};
       const auto star = star_points(centre, size + 1.4f, size * 0.35f, 4, t * 0.25f);

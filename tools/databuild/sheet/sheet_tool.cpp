@@ -16,6 +16,7 @@
 #include "assets/files/game_folder.h"
 #include "assets/files/io_error.h"
 #include "assets/images/container.h"
+#include "platform/sound/wav.h"
 
 #include "tools/databuild/raster/png.h"
 
@@ -111,18 +112,19 @@ void fft(std::vector<std::complex<double>>& a) {
 
 int wave_sheet(const std::string& in, const std::string& out) {
   const auto bytes = assets::read_os_file(in);
-  if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0) {
-    std::fprintf(stderr, "tumblix-sheet: %s is not a WAV file\n", in.c_str());
+  const auto header = dxsystem::read_wav_header(bytes);
+  if (!header || (header->bits != 8 && header->bits != 16)) {
+    std::fprintf(stderr, "tumblix-sheet: %s is not a PCM WAV file the game plays\n", in.c_str());
     return 1;
   }
-  auto u16 = [&](std::size_t at) { return static_cast<unsigned>(bytes[at] | bytes[at + 1] << 8); };
-  auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
-  const unsigned rate = u32(24), bits = u16(34), length = std::min<unsigned>(u32(40), static_cast<unsigned>(bytes.size() - 44));
+  const unsigned rate = header->rate, bits = header->bits;
+  const auto data = dxsystem::wav_data(bytes, *header);
   std::vector<float> s;
   if (bits == 16)
-    for (unsigned i = 0; i + 1 < length; i += 2) s.push_back(static_cast<float>(static_cast<std::int16_t>(u16(44 + i))) / 32768.0f);
+    for (std::size_t i = 0; i + 1 < data.size(); i += 2)
+      s.push_back(static_cast<float>(static_cast<std::int16_t>(data[i] | data[i + 1] << 8)) / 32768.0f);
   else
-    for (unsigned i = 0; i < length; ++i) s.push_back((static_cast<float>(bytes[44 + i]) - 128.0f) / 128.0f);
+    for (const std::uint8_t b : data) s.push_back((static_cast<float>(b) - 128.0f) / 128.0f);
   const int width = 1000, wave_h = 200, spec_h = 256;
   Picture p = make_picture(width, wave_h + spec_h + 10, 0x101018);
   // Waveform: the minimum and maximum of each column, with lines at full scale and half scale.
