@@ -103,8 +103,8 @@ Lighting light(Normal n, float shininess) {
   float hx = lx, hy = ly, hz = lz + 1.0f;
   const float hl = std::sqrt(hx * hx + hy * hy + hz * hz);
   hx /= hl, hy /= hl, hz /= hl;
-  const float spec = std::pow(std::fmax(0.0f, n.x * hx + n.y * hy + n.z * hz), shininess);
-  return {diffuse, spec};
+  const float shine = std::pow(std::fmax(0.0f, n.x * hx + n.y * hy + n.z * hz), shininess);
+  return {diffuse, shine};
 }
 
 }  // namespace databuild
