@@ -127,10 +127,10 @@ Frame mock_menu_screen(const SkinPictures& p, int cursor) {
   Frame s = menu_background(p);
   menu_column(s, p, f, cursor);
   centred(s, f.f18, "Main Menu", 360, 320, 15);
-  const char* lines[] = {"Choose a board, a player and a level,", "then clear the board: push blocks so that",
-                         "blocks of one colour touch.", "", "Two blocks score 200, three 450, four 800."};
+  const char* lines[] = {"Pick a board, a player", "and a level, then clear", "the board of all blocks.", "",
+                         "Two blocks score 200,", "three 450, four 800."};
   int y = 55;
-  for (const char* l : lines) draw_text(s, f.f8, l, 330, y), y += 30;
+  for (const char* l : lines) centred(s, f.f8, l, 330, 400, y), y += 30;
   // A board list under it.
   for (int k = 0; k < 3; ++k) put_keyed(s, p.plates[4], L::PLATE_X, 250 + 30 * k);
   centred(s, f.f8, "Standart boards", 330, 400, 254);
