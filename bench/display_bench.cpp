@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "assets/images/container.h"
+
 #include <cstring>
 #include <vector>
 
@@ -35,17 +37,10 @@ std::uint16_t cursor_pixel(std::uint32_t x, std::uint32_t y) {
 }
 
 std::vector<std::uint8_t> block_of(std::uint16_t w, std::uint16_t h, std::uint16_t (*pixel)(std::uint32_t, std::uint32_t)) {
-  std::vector<std::uint8_t> b;
-  auto put = [&b](std::uint16_t v) {
-    b.push_back(static_cast<std::uint8_t>(v));
-    b.push_back(static_cast<std::uint8_t>(v >> 8));
-  };
-  put(w);
-  put(h);
-  put(1);
+  assets::Container c(w, h, 1);
   for (std::uint32_t y = 0; y < h; ++y)
-    for (std::uint32_t x = 0; x < w; ++x) put(pixel(x, y));
-  return b;
+    for (std::uint32_t x = 0; x < w; ++x) c.frame(0)[y * w + x] = pixel(x, y);
+  return assets::WriteContainer(c);
 }
 
 enum Frame { BLOCK = 0, CURSOR = 1, BACKGROUND = 2 };

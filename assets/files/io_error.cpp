@@ -62,4 +62,16 @@ int run_guarded(int (*body)(void*), void* context) {
   std::exit(1);
 }
 
+int run_guarded_main(int argc, char** argv, int (*body)(int, char**)) {
+  struct Call {
+    int argc;
+    char** argv;
+    int (*body)(int, char**);
+  } call{argc, argv, body};
+  return run_guarded([](void* c) {
+    const Call& k = *static_cast<Call*>(c);
+    return k.body(k.argc, k.argv);
+  }, &call);
+}
+
 }  // namespace assets

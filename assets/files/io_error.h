@@ -48,4 +48,7 @@ extern void (*before_io_error_exit)(const IoError& e);
 // Returns what `body` returned.
 int run_guarded(int (*body)(void*), void* context);
 
+// The same for a command-line tool's main: runs `body` with the tool's arguments.
+int run_guarded_main(int argc, char** argv, int (*body)(int argc, char** argv));
+
 }  // namespace assets

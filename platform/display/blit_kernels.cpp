@@ -2,6 +2,7 @@
 // the last pixels of a row to the plain loop, so every width is drawn whole.
 #include "platform/display/blit_kernels.h"
 
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -200,6 +201,21 @@ constexpr BlitKernels SIMD = PLAIN;
 #endif
 
 }  // namespace
+
+BlendFormat blend_format_of(const host::PixelFormat& format) {
+  auto channel = [](std::uint32_t mask) {
+    BlendChannel c;
+    if (mask != 0) {
+      c.shift = static_cast<std::uint32_t>(std::countr_zero(mask));
+      c.max = mask >> c.shift;
+    }
+    return c;
+  };
+  BlendFormat f{channel(format.mask_r), channel(format.mask_g), channel(format.mask_b), false};
+  f.bytes_aligned = f.red.max == 0xFF && f.green.max == 0xFF && f.blue.max == 0xFF &&
+                    f.red.shift % 8 == 0 && f.green.shift % 8 == 0 && f.blue.shift % 8 == 0;
+  return f;
+}
 
 const BlitKernels& plain_kernels() { return PLAIN; }
 const BlitKernels& simd_kernels() { return SIMD; }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/host/pixel_format.h"
+
 namespace dxsystem {
 
 // One colour field of a pixel: value = (pixel >> shift) & max.
@@ -19,6 +21,9 @@ struct BlendFormat {
   BlendChannel red, green, blue;
   bool bytes_aligned = false;  // 32-bit only: each field is one whole byte
 };
+
+// The blend's description of a screen format.
+BlendFormat blend_format_of(const host::PixelFormat& format);
 
 struct BlitKernels {
   // Copies n pixels, leaving the destination where the source equals the key.

@@ -26,20 +26,7 @@ Rect frame_rect(const ImageSlot& s, std::uint32_t frame) {
   return Rect{column * s.width, row * s.height, column * s.width + s.width, row * s.height + s.height};
 }
 
-BlendFormat blend_format() {
-  auto channel = [](std::uint32_t mask) {
-    BlendChannel c;
-    if (mask != 0) {
-      c.shift = static_cast<std::uint32_t>(std::countr_zero(mask));
-      c.max = mask >> c.shift;
-    }
-    return c;
-  };
-  BlendFormat f{channel(screen_format.mask_r), channel(screen_format.mask_g), channel(screen_format.mask_b), false};
-  f.bytes_aligned = f.red.max == 0xFF && f.green.max == 0xFF && f.blue.max == 0xFF &&
-                    f.red.shift % 8 == 0 && f.green.shift % 8 == 0 && f.blue.shift % 8 == 0;
-  return f;
-}
+BlendFormat blend_format() { return blend_format_of(screen_format); }
 
 using BlendRow = void (*)(std::uint8_t*, const std::uint8_t*, int, const BlendFormat&);
 

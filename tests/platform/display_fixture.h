@@ -16,7 +16,8 @@
 
 namespace display_testing {
 
-// An unpacked graphics container: width, height, count, then the frames' RGB565 pixels.
+// An unpacked graphics container: width, height, count, then the frames' RGB565 pixels. Written
+// by hand rather than with the container writer, so that tests can also make blocks it refuses.
 inline std::vector<std::uint8_t> make_block(std::uint16_t w, std::uint16_t h, std::uint16_t n,
                                             std::uint16_t (*pixel)(std::uint32_t frame, std::uint32_t x,
                                                                    std::uint32_t y)) {

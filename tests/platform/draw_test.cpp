@@ -62,17 +62,7 @@ TEST(BlendValues, AreExactIntegersOnEveryFormat) {
   for (const auto& kernels : {plain_kernels(), simd_kernels()}) {
     for (const auto& c : cases) {
       ASSERT_EQ(expected_blend(c.format, c.source, c.destination), c.expected);
-      BlendFormat bf;
-      auto ch = [](std::uint32_t m) {
-        BlendChannel x;
-        x.shift = static_cast<std::uint32_t>(__builtin_ctz(m));
-        x.max = m >> x.shift;
-        return x;
-      };
-      bf.red = ch(c.format.mask_r);
-      bf.green = ch(c.format.mask_g);
-      bf.blue = ch(c.format.mask_b);
-      bf.bytes_aligned = c.format.bits_pp == 32;
+      const BlendFormat bf = blend_format_of(c.format);
       const std::uint32_t bytes = c.format.bytes_pp();
       // Nine pixels so the SIMD loops run one group and a remainder.
       std::vector<std::uint8_t> src(9 * bytes), dst(9 * bytes);
@@ -278,17 +268,7 @@ TEST(Kernels, SimdAndPlainLoopsGiveTheSamePixels) {
   samples::Rng rng(2024);
   for (const Format& fmt : FORMATS) {
     const std::uint32_t bytes = fmt.format.bytes_pp();
-    BlendFormat bf;
-    auto ch = [](std::uint32_t m) {
-      BlendChannel x;
-      x.shift = static_cast<std::uint32_t>(__builtin_ctz(m));
-      x.max = m >> x.shift;
-      return x;
-    };
-    bf.red = ch(fmt.format.mask_r);
-    bf.green = ch(fmt.format.mask_g);
-    bf.blue = ch(fmt.format.mask_b);
-    bf.bytes_aligned = bytes == 4;
+    const BlendFormat bf = blend_format_of(fmt.format);
     for (int n = 0; n <= 70; ++n)
       for (int offset = 0; offset < 4; ++offset) {
         std::vector<std::uint8_t> src((n + 4) * bytes), dst((n + 4) * bytes);

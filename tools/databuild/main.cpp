@@ -21,22 +21,16 @@ int usage() {
   return 64;
 }
 
-struct Args {
-  int argc;
-  char** argv;
-};
-
-int run(void* context) {
-  const Args& a = *static_cast<Args*>(context);
+int run(int argc, char** argv) {
   databuild::BuildOptions options;
   std::string out;
-  for (int i = 1; i < a.argc; ++i) {
-    const std::string arg = a.argv[i];
-    if (i + 1 >= a.argc) return usage();
-    if (arg == "--source") options.source_dir = a.argv[++i];
-    else if (arg == "--out") out = a.argv[++i];
-    else if (arg == "--fonts") options.font_dir = a.argv[++i];
-    else if (arg == "--review") options.review_dir = a.argv[++i];
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (i + 1 >= argc) return usage();
+    if (arg == "--source") options.source_dir = argv[++i];
+    else if (arg == "--out") out = argv[++i];
+    else if (arg == "--fonts") options.font_dir = argv[++i];
+    else if (arg == "--review") options.review_dir = argv[++i];
     else return usage();
   }
   if (out.empty() || options.source_dir.empty()) return usage();
@@ -48,7 +42,4 @@ int run(void* context) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  Args args{argc, argv};
-  return assets::run_guarded(run, &args);
-}
+int main(int argc, char** argv) { return assets::run_guarded_main(argc, argv, run); }

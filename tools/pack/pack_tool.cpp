@@ -41,47 +41,38 @@ int describe(const std::string& in) {
   return 0;
 }
 
-struct Args {
-  int argc;
-  char** argv;
-};
-
-int convert(const Args& a);
+int convert(int argc, char** argv);
 
 // Codec errors are the input's fault: named with the file, exit code 1.
-int run(void* context) {
-  const Args& a = *static_cast<Args*>(context);
+int run(int argc, char** argv) {
   try {
-    return convert(a);
+    return convert(argc, argv);
   } catch (const assets::CodecError& e) {
-    std::fprintf(stderr, "tumblix-pack: %s: %s\n", a.argc > 2 ? a.argv[2] : "", e.what());
+    std::fprintf(stderr, "tumblix-pack: %s: %s\n", argc > 2 ? argv[2] : "", e.what());
     return 1;
   }
 }
 
-int convert(const Args& a) {
-  if (a.argc < 3) return usage();
-  const std::string command = a.argv[1];
-  if (command == "info" && a.argc == 3) return describe(a.argv[2]);
-  if (a.argc != 4 || (command != "pack" && command != "unpack")) return usage();
-  const auto input = assets::read_os_file(a.argv[2]);
+int convert(int argc, char** argv) {
+  if (argc < 3) return usage();
+  const std::string command = argv[1];
+  if (command == "info" && argc == 3) return describe(argv[2]);
+  if (argc != 4 || (command != "pack" && command != "unpack")) return usage();
+  const auto input = assets::read_os_file(argv[2]);
   std::vector<std::uint8_t> output;
   if (command == "pack") {
     if (input.empty()) {
-      std::fprintf(stderr, "tumblix-pack: %s is empty; a packed stream holds at least one byte\n", a.argv[2]);
+      std::fprintf(stderr, "tumblix-pack: %s is empty; a packed stream holds at least one byte\n", argv[2]);
       return 1;
     }
     output = assets::PackBytes(input, assets::TOOL_PACK_LIMITS);
   } else {
     output = assets::UnpackBuffer(input);
   }
-  assets::write_os_file_atomic(a.argv[3], output);
+  assets::write_os_file_atomic(argv[3], output);
   return 0;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  Args args{argc, argv};
-  return assets::run_guarded(run, &args);
-}
+int main(int argc, char** argv) { return assets::run_guarded_main(argc, argv, run); }

@@ -192,18 +192,12 @@ int simulate(const Options& o) {
   return 0;
 }
 
-struct Args {
-  int argc;
-  char** argv;
-};
-
-int run(void* context) {
-  const Args& a = *static_cast<Args*>(context);
+int run(int argc, char** argv) {
   Options o;
-  for (int i = 1; i < a.argc; i += 2) {
-    const std::string_view flag = a.argv[i];
-    if (i + 1 >= a.argc) return usage(("missing value after " + std::string(flag)).c_str());
-    const std::string value = a.argv[i + 1];
+  for (int i = 1; i < argc; i += 2) {
+    const std::string_view flag = argv[i];
+    if (i + 1 >= argc) return usage(("missing value after " + std::string(flag)).c_str());
+    const std::string value = argv[i + 1];
     if (flag == "--pack") o.pack = value;
     else if (flag == "--demo") o.demo = value;
     else if (flag == "--events") o.events = value;
@@ -229,7 +223,4 @@ int run(void* context) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  Args args{argc, argv};
-  return assets::run_guarded(run, &args);
-}
+int main(int argc, char** argv) { return assets::run_guarded_main(argc, argv, run); }

@@ -163,25 +163,19 @@ int wave_sheet(const std::string& in, const std::string& out) {
   return 0;
 }
 
-struct Args {
-  int argc;
-  char** argv;
-};
-
-int run(void* context) {
-  const Args& a = *static_cast<Args*>(context);
-  if (a.argc < 3) {
+int run(int argc, char** argv) {
+  if (argc < 3) {
     std::fprintf(stderr, "usage: tumblix-sheet FILE.gad OUT.png [--scale N] [--columns N] [--key]\n"
                          "       tumblix-sheet FILE.wav OUT.png\n");
     return 64;
   }
-  const std::string in = a.argv[1], out = a.argv[2];
+  const std::string in = argv[1], out = argv[2];
   int scale = 1, columns = 0;
   bool key = false;
-  for (int i = 3; i < a.argc; ++i) {
-    if (!std::strcmp(a.argv[i], "--scale") && i + 1 < a.argc) scale = std::clamp(std::atoi(a.argv[++i]), 1, 16);
-    else if (!std::strcmp(a.argv[i], "--columns") && i + 1 < a.argc) columns = std::atoi(a.argv[++i]);
-    else if (!std::strcmp(a.argv[i], "--key")) key = true;
+  for (int i = 3; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) scale = std::clamp(std::atoi(argv[++i]), 1, 16);
+    else if (!std::strcmp(argv[i], "--columns") && i + 1 < argc) columns = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--key")) key = true;
     else return 64;
   }
   const bool wave = in.size() > 4 && (in.substr(in.size() - 4) == ".wav" || in.substr(in.size() - 4) == ".WAV");
@@ -195,7 +189,4 @@ int run(void* context) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  Args args{argc, argv};
-  return assets::run_guarded(run, &args);
-}
+int main(int argc, char** argv) { return assets::run_guarded_main(argc, argv, run); }
