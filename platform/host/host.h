@@ -177,6 +177,9 @@ struct WindowTable {
   std::uint32_t (*tick_count)();
   std::uint64_t (*time_stamp)();
   void (*sleep)(std::uint32_t milliseconds);
+  // Returns once the counter's low 32 bits are at least `duration` ticks from `start`
+  // (stamp_distance, time_stamp.h): the end of a frame. Never earlier; each host waits its way.
+  void (*wait_for_time_stamp)(std::uint32_t start, std::uint32_t duration);
 
   // The system cursor: ShowCursor's display count (returns the new count) and its position.
   std::int32_t (*show_cursor)(bool show);

@@ -42,6 +42,16 @@ std::uint64_t time_stamp() {
 
 void sleep(std::uint32_t ms) { hs.clock_us += std::uint64_t{ms} * 1000; }
 
+// The clock jumps to the frame's end, where a spin on the counter would have arrived.
+void wait_for_time_stamp(std::uint32_t start, std::uint32_t duration) {
+  const std::uint32_t d = static_cast<std::uint32_t>(hs.clock_us) - start;
+  if (static_cast<std::int32_t>(d) < 0) {
+    hs.clock_us += (0u - d) + std::uint64_t{duration};
+  } else if (d < duration) {
+    hs.clock_us += duration - d;
+  }
+}
+
 // Waiting for a message moves the clock to the next timer; with none nothing would ever come.
 bool wait(std::uint32_t ms) {
   if (ms == 0xFFFFFFFFu) return false;
@@ -110,6 +120,7 @@ WindowTable headless_window_table() {
   t.tick_count = tick_count;
   t.time_stamp = time_stamp;
   t.sleep = sleep;
+  t.wait_for_time_stamp = wait_for_time_stamp;
   t.message_box = message_box;
   t.joystick = headless_joystick_table();
   return t;

@@ -4,6 +4,9 @@
 // changes never come back to it twice.
 #include "platform/host/window_sdl.h"
 
+#include <sys/prctl.h>
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -11,6 +14,7 @@
 #include "platform/host/dx_result.h"
 #include "platform/host/joystick_sdl.h"
 #include "platform/host/sdl_keys.h"
+#include "platform/host/time_stamp.h"
 #include "platform/host/window_model.h"
 
 namespace dxsystem::host {
@@ -362,6 +366,27 @@ std::uint32_t tick_count() { return SDL_GetTicks(); }
 std::uint64_t time_stamp() { return SDL_GetPerformanceCounter(); }
 void sleep(std::uint32_t ms) { SDL_Delay(ms); }
 
+// The frame's end: sleep while more than the spin margin remains, then spin on the counter for
+// the rest, so the frame never ends early and the processor rests for most of it. The thread's
+// timer slack is cut to a microsecond first: the default 50 us would widen every frame.
+constexpr std::uint64_t SPIN_MARGIN_US = 1000;
+
+void wait_for_time_stamp(std::uint32_t start, std::uint32_t duration) {
+  static const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+  static const std::uint64_t margin = frequency * SPIN_MARGIN_US / 1000000;
+  thread_local const bool slack_cut = ::prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0) == 0;
+  (void)slack_cut;
+  for (;;) {
+    const std::uint32_t elapsed = stamp_distance(static_cast<std::uint32_t>(SDL_GetPerformanceCounter()), start);
+    if (elapsed >= duration) return;
+    const std::uint64_t left = duration - elapsed;
+    if (left <= margin) continue;
+    const std::uint64_t ns = (left - margin) * 1000000000 / frequency;
+    timespec t{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+    ::nanosleep(&t, nullptr);
+  }
+}
+
 }  // namespace
 
 WindowTable sdl_window_table() {
@@ -388,6 +413,7 @@ WindowTable sdl_window_table() {
   t.tick_count = tick_count;
   t.time_stamp = time_stamp;
   t.sleep = sleep;
+  t.wait_for_time_stamp = wait_for_time_stamp;
   t.joystick = sdl_joystick_table();
   return t;
 }

@@ -41,10 +41,12 @@ host::PixelFormat display_format_desc;
 std::uint32_t seconds_counter = 0;
 bool timer_counting = false;
 
+void no_frame_handler() {}
 void no_key_handler(std::uint32_t, std::uint8_t) {}
 void no_repaint_handler(std::uint8_t) {}
 void no_image_reload_handler(std::uint32_t) {}
 
+FrameProc FrameHandler = no_frame_handler;
 KeyProc KeyHandler = no_key_handler;
 RepaintProc RepaintHandler = no_repaint_handler;
 ImageReloadProc image_reload_handler = no_image_reload_handler;
@@ -79,6 +81,7 @@ void reset_dx_state() {
   display_format_desc = {};
   seconds_counter = 0;
   timer_counting = false;
+  FrameHandler = no_frame_handler;
   KeyHandler = no_key_handler;
   RepaintHandler = no_repaint_handler;
   image_reload_handler = no_image_reload_handler;

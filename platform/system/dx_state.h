@@ -33,9 +33,11 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-// The procedure slots. Key codes are Windows virtual-key codes (below 256) or the joystick codes
+// The procedure slots. The main loop calls the frame routine once per pass in which no message
+// was waiting and the window is active; the routine draws, advances and paces itself. Key codes are Windows virtual-key codes (below 256) or the joystick codes
 // 200..205; up is 0 for a press, 1 for a release. Repaint kind 1 follows a display change, 2 an
 // activation, a paint request or a switch to full screen.
+using FrameProc = void (*)();
 using KeyProc = void (*)(std::uint32_t key, std::uint8_t up);
 using RepaintProc = void (*)(std::uint8_t kind);
 using ImageReloadProc = void (*)(std::uint32_t image_number);
@@ -98,10 +100,12 @@ extern bool timer_counting;
 
 // Procedure slots, each pointing at a do-nothing procedure until a screen or the image owner
 // replaces it.
+extern FrameProc FrameHandler;
 extern KeyProc KeyHandler;
 extern RepaintProc RepaintHandler;
 extern ImageReloadProc image_reload_handler;
 
+void no_frame_handler();
 void no_key_handler(std::uint32_t key, std::uint8_t up);
 void no_repaint_handler(std::uint8_t kind);
 void no_image_reload_handler(std::uint32_t image_number);
