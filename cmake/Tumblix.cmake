@@ -10,13 +10,17 @@ if(TUMBLIX_FUZZ)
   set(TUMBLIX_WARNINGS -Wall -Wextra)  # clang's warnings differ from GCC's; GCC's build gates them
 endif()
 
-# A static engine library of one subsystem: tumblix_library(name SOURCES ... DEPS ...)
+# A static engine library of one subsystem:
+#   tumblix_library(name SOURCES ... [PUBLIC_DEPS ...] [DEPS ...])
+# PUBLIC_DEPS are the libraries its headers include; everything else it uses is a private DEPS
+# entry, so an outside library's include path (SDL's above all) reaches no one who does not ask
+# for it. Static libraries still link their private dependencies into whoever links them.
 function(tumblix_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TUMBLIX_WARNINGS})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_PUBLIC_DEPS})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS})
   # The shared libraries are built with hidden visibility; their engine code must be too.
   set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()

@@ -1,8 +1,9 @@
-// The game library's one export. PLAY_GAME runs the whole game on the caller's thread and returns
-// when the player leaves; a flag byte that is not 0 on entry makes it return at once.
-#include <cstdint>
+// PLAY_GAME's contract: the flag byte, and the guarded run.
+#include "game/session/play_game.h"
 
 #include "assets/files/io_error.h"
+
+namespace session {
 
 namespace {
 
@@ -13,7 +14,9 @@ int run_game(void*) {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) void PLAY_GAME(std::uint8_t* flag) {
+void PlayGame(const std::uint8_t* flag) {
   if (flag == nullptr || *flag != 0) return;
   assets::run_guarded(run_game, nullptr);
 }
+
+}  // namespace session

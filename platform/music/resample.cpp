@@ -1,3 +1,5 @@
+// Fitting a music sample to its frame count by nearest neighbour, and an event's offset scaled by
+// the same exact fraction, so both stay in integers and every build mixes the same samples.
 #include "platform/music/resample.h"
 
 #include <utility>

@@ -1,3 +1,5 @@
+// The game's twelve effects read from the current skin, their handle variables, and the order in
+// which the game starts and stops its sound and music.
 #include "platform/sound/sound_list.h"
 
 #include <string>

@@ -1,3 +1,5 @@
+// Reading the canonical 44-byte WAV header; the declared data length is checked against the file
+// so that no sample is read past its end.
 #include "platform/sound/wav.h"
 
 #include "assets/files/byte_order.h"

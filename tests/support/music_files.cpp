@@ -1,3 +1,5 @@
+// Music pieces, samples and WAV files written field by field for tests, benchmarks and fuzz seeds,
+// and the literal every-event mixer that the game's sweeping mixer is compared with.
 #include "tests/support/music_files.h"
 
 #include <cmath>
