@@ -1,19 +1,23 @@
 // Board steps per second on a busy level (falling blocks, platforms and lifts of both kinds,
 // jokers, removals), headless, as the simulator, the solver and the server's demo check run
 // them; beside the real-time anchor in the same run: the game itself needs 200 steps a second.
-//   BM_UpdateBoard   the rules' step alone
-//   BM_BoardFrame    a whole headless frame: demo playback, the step and the board's draw logic
-//   BM_RealTime200   one frame every 5 ms, the game's pace
+//   BM_UpdateBoard      the rules' step alone
+//   BM_ReplayFrame      a whole headless replay frame: the due events, the step and the board's
+//                       draw logic
+//   BM_SnapshotRestore  putting a play-state snapshot back, as the solver does for every branch
+//   BM_SnapshotCapture  taking one
+//   BM_RealTime200      one frame every 5 ms, the game's pace
 // The level is played with a recorded key script and started again every 3000 frames (the
-// restart copies the board back and is counted in).
+// restart puts the start's snapshot back and is counted in).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <vector>
 
-#include "game/puzzle/board_frame.h"
 #include "game/puzzle/board_text.h"
 #include "game/puzzle/demo.h"
 #include "game/puzzle/hooks.h"
+#include "game/puzzle/replay.h"
 #include "game/puzzle/rules.h"
 #include "tests/puzzle/busy_level.h"
 #include "tests/support/samples.h"
@@ -24,36 +28,32 @@ using namespace puzzle;
 
 constexpr std::uint32_t RUN_FRAMES = 3000;
 
-struct Start {
-  Board board;
-  PlayState play;
-};
-
-// The busy level with a key script in the playback demo (the cursor wanders and grabs).
-const Start& start() {
-  static const Start s = [] {
-    ClearHooks();
-    BuildBoardFromText(*ParseBoardText(busy_level::TEXT));
-    BeginLevelPlay();
-    playback_demo = DemoRecord{};
+// The busy level started with a key script (the cursor wanders and grabs).
+const std::vector<DemoEvent>& script() {
+  static const std::vector<DemoEvent> events = [] {
+    std::vector<DemoEvent> e;
     samples::Rng rng(11);
     const std::uint8_t keys[] = {KEY_LEFT, KEY_UP, KEY_RIGHT, KEY_DOWN, KEY_SPACE};
     std::uint32_t frame = 0;
     for (std::uint32_t i = 0; i < 600; ++i) {
       frame += 1 + rng.below(9);
-      playback_demo.events[playback_demo.event_count++] = {frame, keys[rng.below(5)], static_cast<std::uint8_t>(rng.below(2))};
+      e.push_back({frame, keys[rng.below(5)], static_cast<std::uint8_t>(rng.below(2))});
     }
-    return Start{board, play};
+    return e;
+  }();
+  return events;
+}
+
+const PlaySnapshot& start() {
+  static const PlaySnapshot s = [] {
+    ClearHooks();
+    StartReplay(*ParseBoardText(busy_level::TEXT), script());
+    return CaptureSnapshot();
   }();
   return s;
 }
 
-void restart() {
-  board = start().board;
-  play = start().play;
-  frame_counter = 0;
-  StartPlayback();
-}
+void restart() { RestoreSnapshot(start()); }
 
 void BM_UpdateBoard(benchmark::State& state) {
   restart();
@@ -74,11 +74,11 @@ void BM_UpdateBoard(benchmark::State& state) {
   state.counters["removals"] = removals;
 }
 
-void BM_BoardFrame(benchmark::State& state) {
+void BM_ReplayFrame(benchmark::State& state) {
   restart();
   for (auto _ : state) {
-    if (frame_counter >= RUN_FRAMES || LevelFinished()) restart();
-    BoardFrame(GameKeyPlay);
+    if (frame_counter >= RUN_FRAMES || ReplayFinished()) restart();
+    ReplayFrame();
     benchmark::DoNotOptimize(board);
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
@@ -86,12 +86,41 @@ void BM_BoardFrame(benchmark::State& state) {
                                                      benchmark::Counter::kIsRate);
 }
 
+// A snapshot from the middle of the game, with cells in motion.
+const PlaySnapshot& midgame() {
+  static const PlaySnapshot s = [] {
+    restart();
+    while (frame_counter < 700) ReplayFrame();
+    return CaptureSnapshot();
+  }();
+  return s;
+}
+
+void BM_SnapshotRestore(benchmark::State& state) {
+  const PlaySnapshot& s = midgame();
+  for (auto _ : state) {
+    RestoreSnapshot(s);
+    benchmark::DoNotOptimize(board);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+
+void BM_SnapshotCapture(benchmark::State& state) {
+  RestoreSnapshot(midgame());
+  PlaySnapshot into;
+  for (auto _ : state) {
+    CaptureSnapshot(into);
+    benchmark::DoNotOptimize(into);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+
 // The anchor: the game's own pace, one frame per 5 ms of real time.
 void BM_RealTime200(benchmark::State& state) {
   restart();
   auto next = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    BoardFrame(GameKeyPlay);
+    ReplayFrame();
     next += std::chrono::microseconds(5000);
     while (std::chrono::steady_clock::now() < next) {
     }
@@ -100,7 +129,9 @@ void BM_RealTime200(benchmark::State& state) {
 }
 
 BENCHMARK(BM_UpdateBoard);
-BENCHMARK(BM_BoardFrame);
+BENCHMARK(BM_ReplayFrame);
+BENCHMARK(BM_SnapshotRestore);
+BENCHMARK(BM_SnapshotCapture);
 BENCHMARK(BM_RealTime200)->Iterations(200)->UseRealTime();
 
 }  // namespace

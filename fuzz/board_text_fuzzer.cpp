@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!again || !(*again == *board)) std::abort();
   BuildBoardFromText(*board);
   if (!(TextOfBoard() == *board)) std::abort();
-  BeginLevelPlay();
+  StartReplayOnBoard();
   puzzle_fuzz::play_for(400, {data, size});
   return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "game/puzzle/board_text.h"
 #include "game/puzzle/demo.h"
+#include "game/puzzle/replay.h"
 #include "puzzle_fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -24,14 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       !std::equal(record->events.begin(), record->events.begin() + record->event_count, again->events.begin()))
     std::abort();
   // A short replay of its events on a small board.
-  BuildBoardFromText(*ParseBoardText("##########\n#2.......#\n#3..J...4#\n#<......v#\n#2.......#\n#3.......#\n"
-                                     "#........#\n#....^...#\n#..2..3..#\n#.>....4.#\n#22.33.44#\n##########\n"));
-  BeginLevelPlay();
-  playback_demo = *record;
-  StartPlayback();
-  for (int i = 0; i < 300 && !LevelFinished(); ++i) {
-    BoardFrame(GameKeyPlay);
-    puzzle_fuzz::check_board();
-  }
+  static const TextBoard board = *ParseBoardText(
+      "##########\n#2.......#\n#3..J...4#\n#<......v#\n#2.......#\n#3.......#\n"
+      "#........#\n#....^...#\n#..2..3..#\n#.>....4.#\n#22.33.44#\n##########\n");
+  StartReplay(board, std::span(record->events.data(), record->event_count));
+  RunReplay(300, puzzle_fuzz::check_board);
   return 0;
 }

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> keys = rest.subspan(0, std::min<std::size_t>(rest.size(), 400));
   for (PlayVariant variant : {PlayVariant::game, PlayVariant::test_play}) {
     BuildLevelBoard(record, level, variant);
-    BeginLevelPlay(variant);
+    StartReplayOnBoard({}, variant);
     puzzle_fuzz::check_board();
     puzzle_fuzz::play_for(400, keys);
   }

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "game/puzzle/board_frame.h"
+#include "game/puzzle/replay.h"
 #include "game/puzzle/rules.h"
 
 namespace puzzle_fuzz {
@@ -26,17 +26,18 @@ inline void check_board() {
   }
 }
 
-// Plays `frames` frames; every few frames a key from `keys` arrives.
+// Plays `frames` frames of the replay started by the caller; every few frames a key from `keys`
+// arrives.
 inline void play_for(std::uint32_t frames, std::span<const std::uint8_t> keys) {
   static constexpr std::uint8_t KEYS[] = {17, 32, 37, 38, 39, 40, 200, 201, 202, 203, 204};
   std::size_t k = 0;
-  for (std::uint32_t i = 0; i < frames && !puzzle::LevelFinished(); ++i) {
+  for (std::uint32_t i = 0; i < frames && !puzzle::ReplayFinished(); ++i) {
     if (k < keys.size() && keys[k] % 4 == 0) {
       const std::uint8_t v = keys[k] >> 2;
-      puzzle::GameKeyPlay(KEYS[v % 11], static_cast<std::uint8_t>((v / 11) & 1));
+      puzzle::ReplayKey(KEYS[v % 11], static_cast<std::uint8_t>((v / 11) & 1));
     }
     if (k < keys.size()) ++k;
-    puzzle::BoardFrame();
+    puzzle::ReplayFrame();
     check_board();
   }
 }

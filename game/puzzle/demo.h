@@ -65,8 +65,12 @@ void RecordKey(std::uint8_t key, std::uint8_t up);
 
 // Starts playback of the playback record at its first event.
 void StartPlayback();
-// Passes every event due at the current frame counter to the key routine.
+// Passes every event of the playback record due at the current frame counter to the key routine.
 void PlaybackStep(void (*key_routine)(std::uint8_t key, std::uint8_t up));
+// The same for any list of events and its next index. An event whose frame has passed is never
+// due, so it stops the hand-over there.
+void PlaybackStep(std::span<const DemoEvent> events, std::uint32_t& index,
+                  void (*key_routine)(std::uint8_t key, std::uint8_t up));
 
 // "demo/d1_5.log"
 std::string DemoFileName(std::uint32_t pack_id, std::uint32_t level);

@@ -61,8 +61,13 @@ void StartPlayback() { event_index = 0; }
 
 void PlaybackStep(void (*key_routine)(std::uint8_t, std::uint8_t)) {
   const std::uint32_t count = std::min<std::uint32_t>(playback_demo.event_count, DEMO_EVENTS);
-  while (event_index < count && playback_demo.events[event_index].frame == frame_counter) {
-    const DemoEvent e = playback_demo.events[event_index++];
+  PlaybackStep(std::span(playback_demo.events.data(), count), event_index, key_routine);
+}
+
+void PlaybackStep(std::span<const DemoEvent> events, std::uint32_t& index,
+                  void (*key_routine)(std::uint8_t, std::uint8_t)) {
+  while (index < events.size() && events[index].frame == frame_counter) {
+    const DemoEvent e = events[index++];
     key_routine(e.key, e.up);
   }
 }

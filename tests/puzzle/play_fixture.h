@@ -13,6 +13,7 @@
 #include "game/puzzle/board_text.h"
 #include "game/puzzle/demo.h"
 #include "game/puzzle/hooks.h"
+#include "game/puzzle/replay.h"
 #include "game/puzzle/rules.h"
 
 namespace play_fixture {
@@ -66,7 +67,7 @@ class Play : public ::testing::Test {
     const auto parsed = puzzle::ParseBoardText(text, &error);
     ASSERT_TRUE(parsed) << error;
     puzzle::BuildBoardFromText(*parsed, variant);
-    puzzle::BeginLevelPlay(variant);
+    puzzle::StartReplayOnBoard({}, variant);
     heard.clear();
     bursts.clear();
     removals.clear();
@@ -82,14 +83,11 @@ class Play : public ::testing::Test {
   // One frame, the scripted keys due first (as demo playback hands them over).
   void frame() {
     while (next_ < script_.size() && script_[next_].frame == puzzle::frame_counter) {
-      puzzle::GameKeyPlay(script_[next_].key, script_[next_].up);
+      puzzle::ReplayKey(script_[next_].key, script_[next_].up);
       ++next_;
     }
-    const bool stepping = !puzzle::play.removal_phase;
-    puzzle::BoardFrame();
-    if (stepping && puzzle::play.removal_phase && puzzle::play.removal_count > 0)
-      removals.push_back({puzzle::frame_counter, puzzle::play.removal_count,
-                          50u * puzzle::play.removal_count * puzzle::play.removal_count});
+    const puzzle::FrameFacts facts = puzzle::ReplayFrame();
+    if (facts.removed > 0) removals.push_back({puzzle::frame_counter, facts.removed, 50u * facts.removed * facts.removed});
   }
 
   // Runs until the frame counter reads `n` (removal-phase frames included).
@@ -99,8 +97,8 @@ class Play : public ::testing::Test {
 
   // Runs until the level is finished or `limit` frames have been counted.
   bool run_to_finish(std::uint32_t limit) {
-    for (int guard = 0; !puzzle::LevelFinished() && puzzle::frame_counter < limit && guard < 1000000; ++guard) frame();
-    return puzzle::LevelFinished();
+    for (int guard = 0; !puzzle::ReplayFinished() && puzzle::frame_counter < limit && guard < 1000000; ++guard) frame();
+    return puzzle::ReplayFinished();
   }
 
   static std::string board_text() { return puzzle::FormatBoardText(puzzle::TextOfBoard()); }

@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "game/puzzle/board_frame.h"
 #include "game/puzzle/board_text.h"
 #include "game/puzzle/demo.h"
 #include "game/puzzle/hooks.h"
+#include "game/puzzle/replay.h"
 #include "game/puzzle/rules.h"
 #include "tests/puzzle/busy_level.h"
 #include "tests/support/samples.h"
@@ -19,47 +19,35 @@ namespace {
 
 using namespace puzzle;
 
-struct Snapshot {
-  Board board;
-  PlayState play;
-  std::uint32_t frame;
-  bool operator==(const Snapshot&) const = default;
-};
-
-void start_busy_level() {
-  ClearHooks();
-  BuildBoardFromText(*ParseBoardText(busy_level::TEXT));
-  BeginLevelPlay();
+// The play state without the replay's place in its events (the live game has none).
+PlaySnapshot state() {
+  PlaySnapshot s = CaptureSnapshot();
+  s.event_index = 0;
+  return s;
 }
 
 // A live game: keys arrive between frames (recorded with the frame counter they arrive at).
-std::vector<Snapshot> play_live(std::uint32_t frames, std::uint64_t seed) {
-  start_busy_level();
+std::vector<PlaySnapshot> play_live(std::uint32_t frames, std::uint64_t seed) {
+  ClearHooks();
+  StartReplay(*ParseBoardText(busy_level::TEXT));
   samples::Rng rng(seed);
   const std::uint8_t keys[] = {KEY_LEFT, KEY_UP, KEY_RIGHT, KEY_DOWN, KEY_SPACE, KEY_CTRL, JOY_LEFT, JOY_BUTTON1};
-  std::vector<Snapshot> seen;
-  while (frame_counter < frames && !LevelFinished()) {
+  std::vector<PlaySnapshot> seen;
+  while (frame_counter < frames && !ReplayFinished()) {
     if (rng.below(6) == 0) GameKeyPlay(keys[rng.below(8)], static_cast<std::uint8_t>(rng.below(2)));
-    const bool steps = !play.removal_phase;
-    BoardFrame();
-    if (steps) seen.push_back({board, play, frame_counter});
+    if (ReplayFrame().stepped) seen.push_back(state());
   }
   return seen;
 }
 
 // Replays the playback demo and compares with the recorded game after every step.
-void replay_and_compare(const std::vector<Snapshot>& live) {
-  start_busy_level();
-  StartPlayback();
+void replay_and_compare(const std::vector<PlaySnapshot>& live) {
+  ClearHooks();
+  StartReplay(*ParseBoardText(busy_level::TEXT), std::span(playback_demo.events.data(), playback_demo.event_count));
   std::size_t i = 0;
   while (i < live.size()) {
-    const bool steps = !play.removal_phase;
-    BoardFrame(GameKeyPlay);
-    if (!steps) continue;
-    const Snapshot now{board, play, frame_counter};
-    ASSERT_TRUE(now == live[i]) << "frame " << live[i].frame << "\nrecorded:"
-                                << FormatBoardText(TextOfBoard(live[i].board))
-                                << "replayed:" << FormatBoardText(TextOfBoard(board));
+    if (!ReplayFrame().stepped) continue;
+    ASSERT_EQ(state(), live[i]) << "frame " << live[i].frame_counter;
     ++i;
   }
 }

@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "game/puzzle/board_frame.h"
 #include "game/puzzle/board_text.h"
 #include "game/puzzle/hooks.h"
+#include "game/puzzle/replay.h"
 #include "game/puzzle/rules.h"
 #include "tools/databuild/levels/levels.h"
 
@@ -28,7 +28,7 @@ struct Player {
   std::uint32_t frames = 0;
 
   void frame() {
-    BoardFrame();
+    ReplayFrame();
     ++frames;
   }
   bool run_until(bool (Player::*done)() const, int limit, const std::string& what) {
@@ -54,7 +54,7 @@ struct Player {
   bool settle() {
     // Resting twice in a row: the step between lets a match that rest allows be found.
     for (int tries = 0; tries < 20000; ++tries) {
-      if (LevelFinished()) return true;
+      if (ReplayFinished()) return true;
       if (at_rest()) {
         frame();
         if (at_rest()) return true;
@@ -74,9 +74,9 @@ struct Player {
     for (int guard = 0; guard < 40 && (play.cx != x || play.cy != y); ++guard) {
       const std::uint8_t key = play.cx < x ? KEY_RIGHT : play.cx > x ? KEY_LEFT : play.cy < y ? KEY_DOWN : KEY_UP;
       const int ox = play.cx, oy = play.cy;
-      GameKeyPlay(key, 0);
+      ReplayKey(key, 0);
       for (int i = 0; i < 400 && play.cx == ox && play.cy == oy; ++i) frame();
-      GameKeyPlay(key, 1);
+      ReplayKey(key, 1);
     }
     if (play.cx != x || play.cy != y) {
       failure = "the cursor cannot reach " + std::to_string(x) + "," + std::to_string(y);
@@ -86,17 +86,17 @@ struct Player {
   }
   bool push(int x, int y, int cells, std::uint8_t key, bool wait) {
     if (!walk_to(x, y)) return false;
-    GameKeyPlay(KEY_SPACE, 0);
+    ReplayKey(KEY_SPACE, 0);
     int hx, hy;
     if (play.holding != 0 || !held_position(hx, hy)) {
       failure = "no block to grab at " + std::to_string(x) + "," + std::to_string(y) + "\n" + FormatBoardText(TextOfBoard());
       return false;
     }
     for (int n = 0; n < cells; ++n) {
-      GameKeyPlay(key, 0);
+      ReplayKey(key, 0);
       int nx = hx, ny = hy;
       for (int i = 0; i < 3000 && held_position(nx, ny) && nx == hx; ++i) frame();
-      GameKeyPlay(key, 1);
+      ReplayKey(key, 1);
       if (!held_position(nx, ny)) break;  // the held block vanished in a match
       if (nx == hx) {
         failure = "the block at " + std::to_string(hx) + "," + std::to_string(hy) + " cannot be pushed\n" +
@@ -105,7 +105,7 @@ struct Player {
       }
       hx = nx, hy = ny;
     }
-    GameKeyPlay(KEY_SPACE, 1);
+    ReplayKey(KEY_SPACE, 1);
     return !wait || settle();
   }
   bool platform_at(int x, int y) {
@@ -159,16 +159,15 @@ TEST(StandardLevels, EveryLevelIsFinishedByItsSolution) {
     ClearHooks();
     removals.clear();
     play_sound = on_sound;
-    BuildBoardFromText(level.board);
-    BeginLevelPlay();
+    StartReplay(level.board);
     Player p;
     // Nothing happens on its own: no pair touches at the start, and nothing stands over a gap.
     for (int k = 0; k < 100; ++k) p.frame();
     EXPECT_TRUE(removals.empty()) << "blocks vanish before any move";
     ASSERT_TRUE(p.play_solution(level.solution)) << p.failure;
     ASSERT_TRUE(p.settle()) << p.failure;
-    for (int k = 0; k < 2000 && !LevelFinished(); ++k) p.frame();
-    EXPECT_TRUE(LevelFinished()) << "blocks left:\n" << FormatBoardText(TextOfBoard());
+    for (int k = 0; k < 2000 && !ReplayFinished(); ++k) p.frame();
+    EXPECT_TRUE(ReplayFinished()) << "blocks left:\n" << FormatBoardText(TextOfBoard());
     std::printf("level %2zu %-24s score %6u in %5u frames, removals %s\n", i + 1, level.name.c_str(), play.level_score,
                 p.frames, removals.c_str());
   }

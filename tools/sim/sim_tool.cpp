@@ -20,6 +20,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,17 +29,13 @@
 #include "assets/codec/codec.h"
 #include "assets/files/game_folder.h"
 #include "assets/files/io_error.h"
-#include "game/puzzle/board_frame.h"
 #include "game/puzzle/board_text.h"
 #include "game/puzzle/demo.h"
-#include "game/puzzle/rules.h"
+#include "game/puzzle/replay.h"
 
 namespace {
 
 using namespace puzzle;
-
-constexpr std::uint32_t TAIL_FRAMES = 24000;
-constexpr std::uint32_t DEFAULT_FRAME_LIMIT = 10000000;
 
 int usage(const char* why) {
   if (why) std::fprintf(stderr, "tumblix-sim: %s\n", why);
@@ -69,9 +66,9 @@ struct Options {
 
 std::string text_of(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-// "FRAME KEY UP" lines into the playback record; false with a reason naming the line.
-bool read_events(const std::string& text, std::string& why) {
-  playback_demo = DemoRecord{};
+// "FRAME KEY UP" lines as events; false with a reason naming the line.
+bool read_events(const std::string& text, std::vector<DemoEvent>& events, std::string& why) {
+  events.clear();
   std::size_t start = 0;
   int line_number = 0;
   std::uint32_t last = 0;
@@ -109,12 +106,12 @@ bool read_events(const std::string& text, std::string& why) {
       why = where + "frame " + std::to_string(*frame) + " comes after frame " + std::to_string(last);
       return false;
     }
-    if (playback_demo.event_count == DEMO_EVENTS) {
+    if (events.size() == DEMO_EVENTS) {
       why = where + "more than " + std::to_string(DEMO_EVENTS) + " events";
       return false;
     }
     last = *frame;
-    playback_demo.events[playback_demo.event_count++] = DemoEvent{*frame, *key, *up};
+    events.push_back(DemoEvent{*frame, *key, *up});
   }
   return true;
 }
@@ -132,44 +129,31 @@ int simulate(const Options& o) {
                                    std::to_string(pack->level_count) + " levels");
   }
 
+  std::optional<TextBoard> text;
   if (!o.board_file.empty()) {
     std::string why;
-    const auto text = ParseBoardText(text_of(assets::read_os_file(o.board_file)), &why);
+    text = ParseBoardText(text_of(assets::read_os_file(o.board_file)), &why);
     if (!text) return bad_input(o.board_file, why);
-    BuildBoardFromText(*text);
-  } else {
-    BuildLevelBoard(*pack, *o.level, PlayVariant::game);
   }
 
+  std::vector<DemoEvent> events;
   if (!o.demo.empty()) {
     std::string why;
-    if (!DecodeDemoFile(assets::read_os_file(o.demo), playback_demo, &why)) return bad_input(o.demo, "not a demo: " + why);
-    const bool wrong_level = o.level && playback_demo.level != static_cast<std::uint32_t>(*o.level);
-    const bool wrong_pack = pack && playback_demo.pack_id != pack->pack_id;
+    auto demo = std::make_unique<DemoRecord>();
+    if (!DecodeDemoFile(assets::read_os_file(o.demo), *demo, &why)) return bad_input(o.demo, "not a demo: " + why);
+    const bool wrong_level = o.level && demo->level != static_cast<std::uint32_t>(*o.level);
+    const bool wrong_pack = pack && demo->pack_id != pack->pack_id;
     if (wrong_level || wrong_pack)
-      return bad_input(o.demo, "the demo is for level " + std::to_string(playback_demo.level) + " of pack " +
-                                   std::to_string(playback_demo.pack_id));
+      return bad_input(o.demo, "the demo is for level " + std::to_string(demo->level) + " of pack " +
+                                   std::to_string(demo->pack_id));
+    events.assign(demo->events.begin(), demo->events.begin() + demo->event_count);
   } else {
     std::string why;
-    if (!read_events(text_of(assets::read_os_file(o.events)), why)) return bad_input(o.events, why);
+    if (!read_events(text_of(assets::read_os_file(o.events)), events, why)) return bad_input(o.events, why);
   }
 
-  std::uint32_t limit = DEFAULT_FRAME_LIMIT;
-  if (o.frames) {
-    limit = *o.frames;
-  } else if (playback_demo.event_count > 0) {
-    const std::uint64_t last = playback_demo.events[playback_demo.event_count - 1].frame;
-    limit = static_cast<std::uint32_t>(std::min<std::uint64_t>(last + TAIL_FRAMES, DEFAULT_FRAME_LIMIT));
-  } else {
-    limit = TAIL_FRAMES;
-  }
-
-  BeginLevelPlay(PlayVariant::game);
-  StartPlayback();
-  struct Removal {
-    std::uint32_t frame, count;
-  };
-  std::vector<Removal> removals;
+  if (text) StartReplay(*text, events);
+  else StartReplay(*pack, *o.level, events);
   bool dumped = false;
   auto dump = [&] {
     if (!o.dump || dumped || frame_counter != *o.dump) return;
@@ -177,18 +161,13 @@ int simulate(const Options& o) {
     std::printf("board at frame %u:\n%s", frame_counter, FormatBoardText(TextOfBoard()).c_str());
   };
   dump();
-  while (!LevelFinished() && frame_counter < limit) {
-    const bool steps = !play.removal_phase;
-    BoardFrame(GameKeyPlay);
-    if (steps && play.removal_phase && play.removal_count > 0) removals.push_back({frame_counter, play.removal_count});
-    dump();
-  }
+  const ReplayResult r = RunReplay(o.frames ? *o.frames : DefaultFrameLimit(events), dump);
 
-  std::printf("level done: %s\n", LevelFinished() ? "yes" : "no");
-  std::printf("level score: %u\n", play.level_score);
-  std::printf("frames: %u\n", frame_counter);
-  for (const Removal& r : removals)
-    std::printf("removal: frame %u count %u points %u\n", r.frame, r.count, 50u * r.count * r.count);
+  std::printf("level done: %s\n", r.done ? "yes" : "no");
+  std::printf("level score: %u\n", r.score);
+  std::printf("frames: %u\n", r.frames);
+  for (const Removal& removal : r.removals)
+    std::printf("removal: frame %u count %u points %u\n", removal.frame, removal.count, removal.points());
   return 0;
 }
 
