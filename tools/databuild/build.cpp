@@ -65,11 +65,9 @@ void build_picture_containers(const SkinPlan& skin, const TrueTypeFont& bold, co
     const auto& review = options.review_dir;
     const std::string name = skin.record.name;
     write_png(review / (name + "_game.png"), mock_game_screen(p, sample_board(), 5, 6, false));
-    write_png(review / (name + "_menu.png"), mock_menu_screen(p, 0));
-    write_png(review / (name + "_options.png"), mock_options_screen(p, preview));
     write_png(review / (name + "_editor.png"), mock_editor_screen(p, sample_board(), 1, 12));
-    if (skin.record_file.empty())
-      review_text_pages(p, game_text(options.source_dir), editor_text(options.source_dir), review);
+    review_screens(p, preview, name, {game_text(options.source_dir), editor_text(options.source_dir)}, review,
+                   skin.record_file.empty());
   }
 }
 

@@ -24,25 +24,48 @@ namespace {
 
 constexpr float EM = 22.0f;
 
+// Glyphs drawn differently from the font's own: "*" stands only between a block and its count
+// on the counter panel, where it reads as "times", so it is a multiplication sign raised to the
+// digits' middle (the game draws it 4 rows below the count); the colon's dots are narrowed and set
+// right of its middle, so the clock's gaps before and after them look alike.
+struct GlyphStyle {
+  int codepoint;
+  float narrow = 1.0f;  // horizontal scale
+  float centre_x = -1;  // where the ink's middle goes, or -1 for the middle of the width
+  float centre_y = -1;  // the row the ink's middle goes on, or -1 for the font's own place
+};
+
+GlyphStyle style_of(int code) {
+  if (code == '*') return {0xD7, 1.0f, -1, static_cast<float>(layout::BASELINE - layout::CAP_HEIGHT / 2 - 4)};
+  if (code == ':') return {':', 0.75f, 4.0f, -1};
+  return {cp1252_to_unicode(code)};
+}
+
 Frame glyph_frame(const TrueTypeFont& bold, int code, int width) {
   const int W = layout::GLYPH_W, H = layout::GLYPH_H;
   Frame f = make_frame(W, H);
-  const int cp = cp1252_to_unicode(code);
+  const GlyphStyle style = style_of(code);
+  const int cp = style.codepoint;
   if (width <= 1 || code == ' ' || cp == 0 || !has_glyph(bold, cp)) return f;
   const float s = scale_for_em(bold, EM);
   // Ink width at full size, then the narrowing that makes ink + edge fit the advance.
-  GlyphBitmap g = render_glyph(bold, cp, s, s);
-  float sx = s;
+  GlyphBitmap g = render_glyph(bold, cp, s * style.narrow, s);
+  float sx = s * style.narrow;
   const int room = width - 2;
-  if (g.width > room) sx = s * static_cast<float>(room) / static_cast<float>(g.width + 0.35f);
-  // Centre the ink in the width; keep the fractional part for the rasteriser.
+  if (g.width > room) sx = sx * static_cast<float>(room) / static_cast<float>(g.width + 0.35f);
+  // Centre the ink in the width (or on its own column); keep the fractional part for the rasteriser.
   const GlyphBitmap probe = render_glyph(bold, cp, sx, s);
-  const float left = (static_cast<float>(width) - static_cast<float>(probe.width)) / 2.0f - static_cast<float>(probe.x0);
+  const float middle = style.centre_x >= 0 ? style.centre_x : static_cast<float>(width) / 2.0f;
+  const float left = middle - static_cast<float>(probe.width) / 2.0f - static_cast<float>(probe.x0);
   const float shift = left - std::floor(left);
   g = render_glyph(bold, cp, sx, s, shift, 0);
-  const int ox = static_cast<int>(std::floor(left)) + g.x0, oy = layout::BASELINE + g.y0;
+  int oy = layout::BASELINE + g.y0;
+  if (style.centre_y >= 0) oy = static_cast<int>(std::lround(style.centre_y - static_cast<float>(g.height) / 2.0f));
+  // A glyph taller than the room above the baseline (accented capitals) comes down to fit.
+  oy = std::max(oy, 1);
+  const int ox = static_cast<int>(std::floor(left)) + g.x0;
   auto face = [&](int x, int y) { return g.at(x - ox, y - oy); };
-  const float cap_top = static_cast<float>(layout::BASELINE) - 16.0f;
+  const float cap_top = static_cast<float>(layout::BASELINE - layout::CAP_HEIGHT);
   for (int y = 0; y < H; ++y) {
     for (int x = 0; x < width; ++x) {
       const float c = face(x, y);

@@ -119,10 +119,13 @@ Canvas main_panel(const Look& look, const TrueTypeFont& bold, const TrueTypeFont
   const int ox = L::LAUNCHER_PANEL_X, oy = L::LAUNCHER_PANEL_Y;
   for (const HotArea& a : launcher_hot_areas())
     if (a.panel == 1) button(c, look, bold, a, ox, oy, 19);
-  // Pictures on the two buttons, above their labels.
-  composite(c, paint_block(look, 2, 18), 235 - ox + 30, 158 - oy + 14);
-  composite(c, paint_block(look, 7, 18), 235 - ox + 50, 158 - oy + 14);
-  composite(c, paint_block(look, 4, 18), 235 - ox + 40, 158 - oy - 2 + 14 - 18);
+  // Pictures on the two buttons, above their labels and inside their rims: a little pile of three
+  // blocks on Play, a wall and a block on Editor.
+  constexpr int pile = 14;
+  const int play_mid = (235 + 334) / 2 - ox, play_top = 158 - oy + 7;
+  composite(c, paint_block(look, 2, pile), play_mid - pile, play_top + pile);
+  composite(c, paint_block(look, 7, pile), play_mid, play_top + pile);
+  composite(c, paint_block(look, 4, pile), play_mid - pile / 2, play_top);
   composite(c, paint_wall(look, 18), 372 - ox + 25, 264 - oy + 12);
   composite(c, paint_block(look, 5, 18), 372 - ox + 43, 264 - oy + 12);
   text_lines(c, regular, {"Clear the boards,", "beat the clock and", "your best scores."}, 192, 48);

@@ -12,6 +12,7 @@ namespace databuild {
 
 namespace {
 constexpr int OVER = 3;
+constexpr int DOT = 16;  // the side of the block that dots the i
 }
 
 float Lettering::at(float x, float y) const {
@@ -29,6 +30,7 @@ Lettering tumbling_text(const TrueTypeFont& font, std::string_view text, float e
                         float baseline, const std::vector<float>& turns, const std::vector<float>& lifts,
                         float squeeze) {
   CoverageMap big = make_coverage(width * OVER, height * OVER);
+  Lettering out;
   const float s = scale_for_em(font, em * OVER);
   float pen = x * OVER;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -38,6 +40,8 @@ Lettering tumbling_text(const TrueTypeFont& font, std::string_view text, float e
     const float cx = pen + static_cast<float>(g.x0) + static_cast<float>(g.width) / 2;
     const float cy = baseline * OVER + static_cast<float>(g.y0) + static_cast<float>(g.height) / 2 - lift;
     const float c = std::cos(turn * 6.2831853f), sn = std::sin(turn * 6.2831853f);
+    out.ink_middle.push_back(cx / OVER);
+    out.ink_top.push_back((cy - static_cast<float>(g.height) / 2) / OVER);
     const int reach = static_cast<int>(std::ceil(std::hypot(g.width, g.height) / 2)) + 2;
     for (int yy = static_cast<int>(cy) - reach; yy <= static_cast<int>(cy) + reach; ++yy) {
       for (int xx = static_cast<int>(cx) - reach; xx <= static_cast<int>(cx) + reach; ++xx) {
@@ -58,7 +62,6 @@ Lettering tumbling_text(const TrueTypeFont& font, std::string_view text, float e
     if (i + 1 < text.size()) pen += kerning(font, cp, static_cast<unsigned char>(text[i + 1]), s) * squeeze;
   }
   const auto d = signed_distance(big);
-  Lettering out;
   out.width = width, out.height = height;
   out.distance.resize(static_cast<std::size_t>(width) * height);
   for (int yy = 0; yy < height; ++yy)
@@ -101,12 +104,12 @@ Frame paint_logo(const Look& look, const TrueTypeFont& bold) {
   const Rgb bottom = wood ? hex(0x8A4E1C) : hex(0xD2561C), outline = wood ? hex(0x2A1606) : hex(0x0C1026);
   Canvas c = make_canvas(W, H);
   paint(c, 2, [&](float x, float y) { return lettering_surface(word, {x, y}, top, middle, bottom, outline, 2.2f, 2, 3); });
-  // The dot of the dotless i is a small red block, tumbling.
-  const Canvas dot = paint_block(look, 2, 16);
-  // Where the i stands: measure the pen up to it.
-  const float i_x = (W - width) / 2 + text_advance(bold, "Tumbl", em, squeeze) +
-                    advance_of(bold, 0x131, scale_for_em(bold, em)) * squeeze / 2;
-  composite(c, dot, static_cast<int>(i_x) - 23, 26);
+  // The dot of the dotless i is a small red block, standing over the middle of its stem with a
+  // gap as wide as a dot's would be.
+  const Canvas dot = paint_block(look, 2, DOT);
+  const std::size_t i_letter = 5;
+  composite(c, dot, static_cast<int>(std::lround(word.ink_middle[i_letter] - DOT / 2.0f)),
+            static_cast<int>(std::lround(word.ink_top[i_letter])) - DOT - 4);
   // A row of the eight kinds under the name.
   const int size = 18, gap = 4, row = 8 * size + 7 * gap;
   for (int k = 0; k < 8; ++k) composite(c, paint_block(look, k + 2, size), (W - row) / 2 + k * (size + gap), 94);

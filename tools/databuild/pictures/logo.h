@@ -13,6 +13,7 @@ namespace databuild {
 struct Lettering {
   int width = 0, height = 0;  // in result pixels
   std::vector<float> distance;  // signed, in result pixels, negative inside
+  std::vector<float> ink_middle, ink_top;  // of each letter, in result pixels (before its turn)
   float at(float x, float y) const;  // bilinear
 };
 Lettering tumbling_text(const TrueTypeFont& font, std::string_view text, float em, int width, int height, float x,

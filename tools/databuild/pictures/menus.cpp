@@ -48,16 +48,27 @@ Frame selector(int w, int frame_h, int h, Rgb colour, Rgb light, int phase, bool
   return to_frame(c, 0, 0, 0.5f, scale(colour, 0.4f));
 }
 
-// The plate under a list item. Lists stack plates 30, 34 or 40 rows apart, each covering the last
-// rows of the one above, so a plate is a line of light on top of an even face.
+// The plate under a list item. Lists stack plates 30 or 34 rows apart, each covering the last
+// rows of the one above, and lay 12 or 14 of them as the panel behind a whole page; so the first
+// 34 rows of a plate are one even face whose shading runs only across it, and stacked plates join
+// into one plain panel without seams. Only the last plate of a stack shows its lower lip.
 Frame plate(const Look& look) {
+  constexpr float FACE_ROWS = 34;
   Canvas c = make_canvas(L::PLATE_W, L::PLATE_H);
   paint(c, 1, [&](float x, float y) {
-    Rgb col = mix(look.plate_top, look.plate_bottom, clamp01((y - 2) / 28.0f));
-    col = scale(col, 0.97f + 0.06f * value_noise(x * 0.1f, y * 0.5f, 101));
-    if (y < 1) col = look.plate_line;
-    else if (y < 2) col = mix(look.plate_line, look.plate_top, 0.6f);
-    if (x < 1 || x > L::PLATE_W - 1) col = scale(col, 0.7f);
+    const float across = std::fabs(x - L::PLATE_W / 2.0f) / (L::PLATE_W / 2.0f);
+    Rgb col = mix(look.plate_top, look.plate_bottom, 0.35f + 0.4f * across * across);
+    col = scale(col, 0.97f + 0.05f * value_noise(x * 0.6f, 0.5f, 101));
+    // The sides: a lit left edge and a shaded right one.
+    if (x < 1.5f) col = mix(col, look.plate_line, 0.55f);
+    else if (x < 3) col = mix(col, look.plate_line, 0.2f);
+    if (x > L::PLATE_W - 1.5f) col = scale(col, 0.55f);
+    else if (x > L::PLATE_W - 3) col = scale(col, 0.8f);
+    if (y > FACE_ROWS) {
+      // The lower lip, turned away from the light.
+      const float t = (y - FACE_ROWS) / (L::PLATE_H - FACE_ROWS);
+      col = scale(mix(col, look.plate_bottom, 0.5f), 0.85f - 0.45f * t);
+    }
     return opaque(col);
   });
   return to_frame(c, L::PLATE_X, 0);
@@ -79,10 +90,51 @@ std::vector<Frame> menu_cursor(const Look& look) {
   return f;
 }
 
+namespace {
+
+// Focus brackets: the four corners of a box (x0, y0) .. (x1, y1), with arrow heads pointing in at
+// half height when `arrows` is set. They mark what the option arrows change without crossing it:
+// the text they frame keeps clear of every stroke.
+Frame brackets(int w, int h, float x0, float y0, float x1, float y1, Rgb colour, Rgb light, int phase, bool arrows) {
+  Canvas c = make_canvas(w, h);
+  const float pulse = PULSE[phase & 3], nudge = NUDGE[phase & 3] * 0.5f;
+  paint(c, 3, [&](float x, float y) {
+    const Vec2 p{x, y}, centre{(x0 + x1) / 2, (y0 + y1) / 2};
+    const Vec2 half{(x1 - x0) / 2 - nudge, (y1 - y0) / 2 - nudge * 0.5f};
+    const float box = sd_round_box(p, centre, half, 4);
+    const float arm = std::fmin(8.0f, half.y * 0.7f);
+    const bool corner = std::fabs(x - centre.x) > half.x - arm && std::fabs(y - centre.y) > half.y - arm;
+    float d = corner ? std::fmax(box, -2.4f - box) : 1e9f;
+    if (arrows) {
+      const float mid = centre.y, l = x0 + 5 + nudge, r = x1 - 5 - nudge;
+      const std::array<Vec2, 3> left = {{{l, mid - 5}, {l + 6, mid}, {l, mid + 5}}};
+      const std::array<Vec2, 3> right = {{{r, mid - 5}, {r - 6, mid}, {r, mid + 5}}};
+      d = std::fmin(d, std::fmin(sd_polygon(p, left), sd_polygon(p, right)));
+    }
+    if (d > 0.8f) return Rgba{};
+    const Rgb col = -box < 1.0f ? light : colour;
+    return opaque(clamp(scale(col, pulse)), coverage(d, 1.0f));
+  });
+  return to_frame(c, 0, 0, 0.5f, scale(colour, 0.4f));
+}
+
+}  // namespace
+
+// Both option-arrow cursors sit on the panels' plates: the skin panel's plates end 26 rows below
+// the middle cursor's top and 33 below the small one's, and so do the volume panel's.
 std::vector<Frame> middle_cursor(const Look& look) {
   std::vector<Frame> f;
   for (int k = 0; k < 4; ++k)
-    f.push_back(selector(L::MID_CURSOR_W, L::MID_CURSOR_H, 34, look.accent, look.accent_light, k, true));
+    f.push_back(brackets(L::MID_CURSOR_W, L::MID_CURSOR_H, 1, 0.5f, L::MID_CURSOR_W - 1, L::CURSOR_ROWS_ON_PLATE_MID - 1.0f, look.accent,
+                         look.accent_light, k, true));
+  return f;
+}
+
+std::vector<Frame> small_cursor(const Look& look) {
+  std::vector<Frame> f;
+  for (int k = 0; k < 4; ++k)
+    f.push_back(brackets(L::SMALL_CURSOR, L::SMALL_CURSOR, 4, 7, L::SMALL_CURSOR - 4, L::CURSOR_ROWS_ON_PLATE_SMALL - 1.0f, look.accent,
+                         look.accent_light, k, false));
   return f;
 }
 
@@ -116,12 +168,6 @@ Frame reticle(int size, float inset, Rgb colour, Rgb light, int phase, float thi
 }
 
 }  // namespace
-
-std::vector<Frame> small_cursor(const Look& look) {
-  std::vector<Frame> f;
-  for (int k = 0; k < 4; ++k) f.push_back(reticle(L::SMALL_CURSOR, 2, look.accent, look.accent_light, k, 1.6f, 3.0f, false));
-  return f;
-}
 
 std::vector<Frame> board_cursor(const Look& look) {
   std::vector<Frame> f;

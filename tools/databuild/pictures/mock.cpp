@@ -41,11 +41,9 @@ void blend75(Frame& screen, const Frame& top, int x, int y) {
     }
 }
 
-namespace {
-
-struct Fonts {
-  std::vector<Frame> f4, f8, f14, f15, f16, f18;
-};
+const std::vector<Frame>& Fonts::of_image(int image) const {
+  return image == 4 ? f4 : image == 14 ? f14 : image == 15 ? f15 : image == 16 ? f16 : image == 18 ? f18 : f8;
+}
 
 Fonts fonts_of(const SkinPictures& p) {
   const auto& c = p.font_colours;
@@ -54,9 +52,11 @@ Fonts fonts_of(const SkinPictures& p) {
           recoloured_font(p.font, c[4], c[10]), recoloured_font(p.font, c[5], c[11])};
 }
 
-int frame_of_code(int code) { return code == 1 ? 13 : code == 12 ? 1 : code; }
+void draw_centred(Frame& s, const std::vector<Frame>& font, std::string_view text, int left, int width, int y) {
+  draw_text(s, font, text, left + (width - text_width(text)) / 2, y);
+}
 
-void menu_column(Frame& s, const SkinPictures& p, const Fonts& f, int cursor) {
+void draw_menu_column(Frame& s, const SkinPictures& p, const Fonts& f, int cursor) {
   put_keyed(s, p.screens.menuer, L::MENUER_X, L::MENUER_Y);
   draw_text(s, f.f4, "Menu", 43, 335);
   const char* items[5] = {"Game", "Options", "Hiscores", "Help", "Quit"};
@@ -64,8 +64,12 @@ void menu_column(Frame& s, const SkinPictures& p, const Fonts& f, int cursor) {
   blend75(s, p.menu_cursor[0], L::MENU_CURSOR_X, 371 + 35 * cursor);
 }
 
+namespace {
+
+int frame_of_code(int code) { return code == 1 ? 13 : code == 12 ? 1 : code; }
+
 void centred(Frame& s, const std::vector<Frame>& font, std::string_view text, int left, int width, int y) {
-  draw_text(s, font, text, left + (width - text_width(text)) / 2, y);
+  draw_centred(s, font, text, left, width, y);
 }
 
 }  // namespace
@@ -119,46 +123,6 @@ Frame mock_game_screen(const SkinPictures& p, const Board& board, int cx, int cy
       if (code != 12) put_keyed(s, p.cells[static_cast<std::size_t>(frame_of_code(code))], L::BOARD_X + 40 * x, L::BOARD_Y + 40 * y);
     }
   blend75(s, p.cursor[holding ? 4 : 0], 325 + 40 * (cx - 1), 47 + 40 * (cy - 1));
-  return s;
-}
-
-Frame mock_menu_screen(const SkinPictures& p, int cursor) {
-  const Fonts f = fonts_of(p);
-  Frame s = menu_background(p);
-  menu_column(s, p, f, cursor);
-  centred(s, f.f18, "Main Menu", 360, 320, 15);
-  const char* lines[] = {"Pick a board, a player", "and a level, then clear", "the board of all blocks.", "",
-                         "Two blocks score 200,", "three 450, four 800."};
-  int y = 55;
-  for (const char* l : lines) centred(s, f.f8, l, 330, 400, y), y += 30;
-  // A board list under it.
-  for (int k = 0; k < 3; ++k) put_keyed(s, p.plates[4], L::PLATE_X, 250 + 30 * k);
-  centred(s, f.f8, "Standart boards", 330, 400, 254);
-  centred(s, f.f8, "User boards", 330, 400, 284);
-  draw_text(s, f.f8, "   \"Esc\" Return to main menu", 330, 314);
-  blend75(s, p.plates[1], L::PLATE_X, 250);
-  return s;
-}
-
-Frame mock_options_screen(const SkinPictures& p, const Frame& preview) {
-  const Fonts f = fonts_of(p);
-  Frame s = menu_background(p);
-  menu_column(s, p, f, 1);
-  centred(s, f.f18, "Options", 360, 320, 15);
-  draw_text(s, f.f8, "Choose the look and sound of the game.", 330, 55);
-  for (int k = 0; k < 4; ++k) put_keyed(s, p.plates[4], L::PLATE_X, 410 + 30 * k);
-  draw_text(s, f.f8, "                    >Skin", 330, 414);
-  draw_text(s, f.f8, "              >Music volume", 330, 444);
-  draw_text(s, f.f8, "               >>SFX volume", 330, 474);
-  draw_text(s, f.f8, "   \"Esc\" Return to main menu", 330, 504);
-  blend75(s, p.plates[2], L::PLATE_X, 410);
-  put_keyed(s, p.plates[4], 328, 310);
-  put_keyed(s, p.plates[4], 328, 340);
-  put_keyed(s, preview, L::PREVIEW_X, L::PREVIEW_Y);
-  draw_text(s, f.f8, "Classic", 537 - text_width("Classic") / 2, 360);
-  draw_text(s, f.f8, "-", 360, 360);
-  draw_text(s, f.f8, "+", 698, 360);
-  blend75(s, p.small_cursor[0], 675, 347);
   return s;
 }
 

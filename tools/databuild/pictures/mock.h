@@ -30,12 +30,21 @@ void draw_text(Frame& screen, const std::vector<Frame>& font, std::string_view t
 int text_width(std::string_view text);
 void blend75(Frame& screen, const Frame& top, int x, int y);
 
+// The six recoloured fonts, in the order of the skin record's colour pairs (images 4, 8, 14, 15,
+// 16, 18), and the one a font image number stands for.
+struct Fonts {
+  std::vector<Frame> f4, f8, f14, f15, f16, f18;
+  const std::vector<Frame>& of_image(int image) const;
+};
+Fonts fonts_of(const SkinPictures& p);
+void draw_centred(Frame& screen, const std::vector<Frame>& font, std::string_view text, int left, int width, int y);
+
 // The menus' common background: the picture, the logo, the lower-left panel and the top bar.
 Frame menu_background(const SkinPictures& p);
+// The main-menu column with its cursor on item `cursor`, as every menu screen shows it.
+void draw_menu_column(Frame& screen, const SkinPictures& p, const Fonts& fonts, int cursor);
 
 Frame mock_game_screen(const SkinPictures& p, const Board& board, int cursor_x, int cursor_y, bool holding);
-Frame mock_menu_screen(const SkinPictures& p, int cursor);
-Frame mock_options_screen(const SkinPictures& p, const Frame& preview);
 Frame mock_editor_screen(const SkinPictures& p, const Board& board, int cursor_x, int cursor_y);
 
 }  // namespace databuild

@@ -24,6 +24,13 @@ const Rgb WHITE{1, 1, 1};
 constexpr float RING = 6;
 constexpr float BX0 = L::BOARD_X, BY0 = L::BOARD_Y, BX1 = L::BOARD_X + L::BOARD_W, BY1 = L::BOARD_Y + L::BOARD_H;
 
+// The level caption "Level - N" is drawn at y 553 centred on x 532: its capitals stand on rows
+// 555 .. 571, and its longest form (level 200) spans x 467 .. 598.
+struct Rect {
+  float x0, y0, x1, y1;
+};
+constexpr Rect CAPTION_PLATE{440, 546, 624, 580};
+
 Rgb backdrop_at(const Look& look, float x, float y) {
   Rgb c = mix(look.backdrop_top, look.backdrop_bottom, y / 600.0f);
   if (look.theme == Theme::Classic) {
@@ -85,14 +92,19 @@ Canvas paint_background(const Look& look) {
     const Vec2 p{x, y};
     Rgb col = backdrop_at(look, x, y);
     col = board_frame_at(look, p, col);
-    // The plate under the level caption.
-    const Rgba plate = bevelled_rect(p, 430, 552, 634, 594,
+    // The name plate under the board, riveted over the frame's lower rim: a recessed window for
+    // the level caption, which reads as an unlit display on the screens that show none.
+    const Rgba plate = bevelled_rect(p, CAPTION_PLATE.x0, CAPTION_PLATE.y0, CAPTION_PLATE.x1, CAPTION_PLATE.y1,
                                      {scale(look.caption, 1.08f), scale(look.caption, 0.86f), 6, 3, false, 0.0f, 0.4f});
     if (plate.a > 0) col = mix(col, unpremultiply(plate), plate.a);
-    for (const float sx : {440.0f, 624.0f}) {
-      const float ds = sd_circle(p, {sx, 573}, 2.6f);
+    const Rgba window = bevelled_rect(p, CAPTION_PLATE.x0 + 11, CAPTION_PLATE.y0 + 5, CAPTION_PLATE.x1 - 11, CAPTION_PLATE.y1 - 5,
+                                      {scale(look.caption, 0.8f), scale(look.caption, 0.92f), 4, 2, true, 0.0f, 0.2f});
+    if (window.a > 0) col = mix(col, unpremultiply(window), window.a);
+    for (const float sx : {CAPTION_PLATE.x0 + 5.5f, CAPTION_PLATE.x1 - 5.5f}) {
+      const Vec2 centre{sx, (CAPTION_PLATE.y0 + CAPTION_PLATE.y1) / 2};
+      const float ds = sd_circle(p, centre, 2.6f);
       if (ds < 1) {
-        const Lighting l = light(bevel_normal(ds, gradient([&](Vec2 q) { return sd_circle(q, {sx, 573}, 2.6f); }, p), 2.6f), 24);
+        const Lighting l = light(bevel_normal(ds, gradient([&](Vec2 q) { return sd_circle(q, centre, 2.6f); }, p), 2.6f), 24);
         col = mix(col, add(scale(look.metal, 0.5f + 0.6f * l.diffuse), scale(WHITE, l.specular * 0.5f)), coverage(ds));
       }
     }
@@ -108,7 +120,8 @@ Canvas paint_background(const Look& look) {
   paint(c, x0, y1 - band, x1 - x0, band, 2, shade);
   paint(c, x0, y0, band, y1 - y0, 2, shade);
   paint(c, x1 - band, y0, band, y1 - y0, 2, shade);
-  paint(c, 428, 550, 208, 46, 2, shade);
+  paint(c, static_cast<int>(CAPTION_PLATE.x0) - 2, static_cast<int>(CAPTION_PLATE.y0) - 2,
+        static_cast<int>(CAPTION_PLATE.x1 - CAPTION_PLATE.x0) + 4, static_cast<int>(CAPTION_PLATE.y1 - CAPTION_PLATE.y0) + 4, 2, shade);
   return c;
 }
 
@@ -140,51 +153,47 @@ Canvas paint_mainbar(const Look& look) {
   return c;
 }
 
-// A tab plate for a panel's label ("Score", "Time", "Info", "Menu"), at the top-left of its frame.
-Rgba tab_at(const Look& look, Vec2 p) {
-  const float x0 = static_cast<float>(L::TAB_X - L::LITTLE_X);
-  Rgba t = bevelled_rect(p, x0, 0, x0 + L::TAB_W, L::TAB_H,
-                         {scale(look.tab, 1.25f), scale(look.tab, 0.9f), 6, 2.5f, false, 0.05f, 0.4f});
-  // A pin at each end, clear of the label between them.
-  for (const float px : {x0 + 7.5f, x0 + L::TAB_W - 7.5f}) {
-    auto pin = [px](Vec2 q) { return sd_circle(q, {px, L::TAB_H / 2.0f}, 2.4f); };
-    const float d = pin(p);
-    if (d < 1 && t.a > 0) {
-      const Lighting l = light(bevel_normal(d, gradient(pin, p), 2.4f, 1.2f), 28);
-      const Rgb c = add(scale(look.metal, 0.45f + 0.7f * l.diffuse), scale(WHITE, l.specular * 0.6f));
-      t = over(opaque(clamp(c), coverage(d)), t);
-    }
-  }
-  return t;
-}
+// The left column's panels are folders: each body carries its label's tab on its top edge as
+// one lit piece, so a tab that shows no label (the editor's) still looks like part of its panel.
+// The score and clock tabs are drawn after their panels, from the same shading, so they join them
+// without a seam. Screen coordinates.
+const Folder SCORE_FOLDER{32, 138, 284, 226, 32, 128, 125};
+const Folder TIME_FOLDER{32, 242, 284, 330, 32, 128, 229};
+const Folder LOWER_FOLDER{17, 344, 319, 578, 28, 128, 331};
+// The part of a tab frame that the tab needs; the rest of it stays transparent.
+constexpr float TAB_FRAME_RIGHT = 134, TAB_BODY_ROWS = 8;
 
 Bevel panel_bevel(const Look& look) {
   return {scale(look.panel, 1.12f), scale(look.panel, 0.86f), 7, 4, false, look.theme == Theme::Woodland ? 0.16f : 0.05f,
           0.35f};
 }
 
+Rgba folder_at(const Look& look, const Folder& f, Vec2 p) {
+  Rgba out = bevelled_shape(p, [&](Vec2 q) { return f.distance(q); }, f.ty0, f.y1, panel_bevel(look));
+  if (look.theme == Theme::Woodland && out.a > 0) {
+    // Wood grain across the boards of the panel.
+    const float g = fractal_noise(p.x * 0.03f, p.y * 0.6f, 95, 3);
+    out = opaque(clamp(scale(unpremultiply(out), 0.85f + 0.3f * g)), out.a);
+  }
+  return out;
+}
+
 Canvas paint_little(const Look& look, int frame) {
   Canvas c = make_canvas(L::LITTLE_W, L::LITTLE_H);
-  paint(c, 2, [&](float x, float y) {
-    const Vec2 p{x, y};
-    Rgba out{};
-    if (frame == 0) {
-      out = bevelled_rect(p, 0, 13, L::LITTLE_W, L::LITTLE_H, panel_bevel(look));
-      if (look.theme == Theme::Woodland && out.a > 0) {
-        // Wood grain across the boards of the panel.
-        const float g = fractal_noise(x * 0.03f, y * 0.6f, 95, 3);
-        const Rgb col = scale(unpremultiply(out), 0.85f + 0.3f * g);
-        out = opaque(clamp(col), out.a);
-      }
-    }
-    return over(tab_at(look, p), out);
-  });
+  const float ox = L::LITTLE_X, oy = frame == 0 ? L::PANEL_Y : frame == 1 ? L::SCORE_TAB_Y : L::TIME_TAB_Y;
+  const Folder& f = frame == 0 ? LOWER_FOLDER : frame == 1 ? SCORE_FOLDER : TIME_FOLDER;
+  const int w = frame == 0 ? L::LITTLE_W : static_cast<int>(TAB_FRAME_RIGHT - ox);
+  const int h = frame == 0 ? L::LITTLE_H : static_cast<int>(f.y0 - oy + TAB_BODY_ROWS);
+  paint(c, 0, 0, w, h, 2,
+        [&](float x, float y) { return folder_at(look, f, {x + ox, y + oy}); });
   return c;
 }
 
-// The digit window of a score or clock panel, in the panel frame's coordinates.
-Rgba digit_window(const Look& look, Vec2 p, float x0) {
-  const float y0 = L::WINDOW_TOP, x1 = x0 + L::WINDOW_W, y1 = y0 + L::WINDOW_H;
+// The digit window of a score or clock panel, in screen coordinates.
+Rgba digit_window(const Look& look, Vec2 p, float y0) {
+  const float x0 = L::WINDOW_X, x1 = x0 + L::WINDOW_W;
+  y0 += L::WINDOW_TOP;
+  const float y1 = y0 + L::WINDOW_H;
   Rgba w = bevelled_rect(p, x0, y0, x1, y1, {look.window_top, look.window_bottom, 4, 2, true, 0, 0.15f});
   if (w.a > 0 && static_cast<int>(p.y) % 2 == 1) w = {w.r * 0.9f, w.g * 0.9f, w.b * 0.9f, w.a};  // scan lines
   return w;
@@ -192,16 +201,15 @@ Rgba digit_window(const Look& look, Vec2 p, float x0) {
 
 Canvas paint_scoretim(const Look& look, int frame) {
   Canvas c = make_canvas(L::SCORETIM_W, L::SCORETIM_H);
-  // Both panels show screen x 32 .. 284 whatever their frame's origin.
-  const float left = static_cast<float>(L::TIME_PANEL_X - (frame == 0 ? L::SCORE_PANEL_X : L::TIME_PANEL_X));
-  const float window_x = static_cast<float>(L::WINDOW_X - (frame == 0 ? L::SCORE_PANEL_X : L::TIME_PANEL_X));
+  const float ox = frame == 0 ? L::SCORE_PANEL_X : L::TIME_PANEL_X, oy = frame == 0 ? L::SCORE_PANEL_Y : L::TIME_PANEL_Y;
+  const Folder& f = frame == 0 ? SCORE_FOLDER : TIME_FOLDER;
   paint(c, 2, [&](float x, float y) {
-    const Vec2 p{x, y};
-    Rgba out = bevelled_rect(p, left, 0, left + 252, L::SCORETIM_H, panel_bevel(look));
-    out = over(digit_window(look, p, window_x), out);
+    const Vec2 p{x + ox, y + oy};
+    Rgba out = folder_at(look, f, p);
+    out = over(digit_window(look, p, oy), out);
     if (frame == 1) {
       // A small stopwatch in the clock's window, right of the digits.
-      const Vec2 w{window_x + 127, 43};
+      const Vec2 w{L::WINDOW_X + L::WINDOW_W - 25.0f, oy + 43};
       const float ring = std::fabs(sd_circle(p, w, 10.5f)) - 1.3f;
       const float hand = std::fmin(sd_segment(p, w, {w.x, w.y - 7}, 1.1f), sd_segment(p, w, {w.x + 5, w.y + 2}, 1.1f));
       const float crown = sd_round_box(p, {w.x, w.y - 14}, {2.5f, 2.0f}, 0.8f);

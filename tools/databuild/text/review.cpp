@@ -1,5 +1,5 @@
-// Text page review: each page laid out by the game's own layout and drawn at the origin its
-// screen uses, over that screen's plates.
+// Review screens: each text page laid out by the game's own layout and drawn at the origin its
+// screen uses, over what that screen draws beside it, in the game's order.
 #include "tools/databuild/text/review.h"
 
 #include <cstdio>
@@ -12,45 +12,128 @@
 
 namespace databuild {
 
-namespace {
+namespace L = layout;
 
-using Fonts = std::array<std::vector<Frame>, 6>;
+namespace {
 
 void draw_page(Frame& s, const Fonts& fonts, const assets::TextPage& page, int ox, int oy) {
   for (std::uint32_t i = 0; i < page.glyph_count; ++i) {
     const assets::Glyph& g = page.glyphs[i];
-    const int pair = g.image == 4 ? 0 : g.image == 8 ? 1 : g.image == 14 ? 2 : g.image == 15 ? 3 : g.image == 16 ? 4 : 5;
-    put_keyed(s, fonts[static_cast<std::size_t>(pair)][g.frame], ox + g.x, oy + g.y);
+    put_keyed(s, fonts.of_image(g.image)[g.frame], ox + g.x, oy + g.y);
   }
+}
+
+// The options list with its cursor on `option`.
+void option_list(Frame& s, const SkinPictures& p, const Fonts& f, int option) {
+  for (int k = 0; k < 4; ++k) put_keyed(s, p.plates[4], L::PLATE_X, 410 + 30 * k);
+  draw_text(s, f.f8, "                    >Skin", 330, 414);
+  draw_text(s, f.f8, "              >Music volume", 330, 444);
+  draw_text(s, f.f8, "               >>SFX volume", 330, 474);
+  draw_text(s, f.f8, "   \"Esc\" Return to main menu", 330, 504);
+  blend75(s, p.plates[0], L::PLATE_X, 410 + 30 * option);
+}
+
+Frame options_screen(const SkinPictures& p, const Fonts& f, const assets::TextPages& pages, int option,
+                     const Frame& preview, const std::string& name) {
+  Frame s = menu_background(p);
+  draw_menu_column(s, p, f, 1);
+  draw_centred(s, f.f18, "Options", 360, 320, 15);
+  draw_page(s, f, pages.pages[option == 0 ? 17 : option == 1 ? 13 : option == 2 ? 12 : 16], 330, 55);
+  option_list(s, p, f, option);
+  if (option == 0) {
+    put_keyed(s, p.plates[4], 328, 310);
+    put_keyed(s, p.plates[4], 328, 340);
+    put_keyed(s, preview, L::PREVIEW_X, L::PREVIEW_Y);
+    const std::string shown = name.substr(0, 16);
+    draw_text(s, f.f8, shown, 537 - text_width(shown) / 2, 360);
+    draw_text(s, f.f8, "-", 360, 360);
+    draw_text(s, f.f8, "+", 698, 360);
+    blend75(s, p.middle_cursor[0], 391, L::MID_CURSOR_Y);
+  } else if (option < 3) {
+    put_keyed(s, p.plates[4], 328, 240);
+    put_keyed(s, p.plates[4], 328, 270);
+    draw_text(s, f.f8, "-", 480, 290);
+    draw_text(s, f.f8, "+", 580, 290);
+    draw_text(s, f.f8, "75", 537 - text_width("75") / 2, 290);
+    blend75(s, p.small_cursor[0], 560, 277);
+  }
+  return s;
+}
+
+Frame help_screen(const SkinPictures& p, const Fonts& f, const assets::TextPages& pages, int page) {
+  Frame s = menu_background(p);
+  draw_menu_column(s, p, f, 3);
+  draw_centred(s, f.f18, "Help", 360, 320, 15);
+  draw_page(s, f, pages.pages[9 + page], 330, 48);
+  put_keyed(s, p.plates[4], 328, 465);
+  put_keyed(s, p.plates[4], 328, 495);
+  draw_text(s, f.f8, page == 0 ? "           Go to next page" : "        Go to previous page", 330, 469);
+  draw_text(s, f.f8, "   \"Esc\" Return to main menu", 330, 499);
+  blend75(s, p.plates[0], 328, 465);
+  return s;
+}
+
+// Any other page of the game on the screen that shows it.
+Frame game_page_screen(const SkinPictures& p, const Fonts& f, const assets::TextPages& pages, unsigned n,
+                       const Frame& preview, const std::string& name) {
+  if (n == 9 || n == 10) return help_screen(p, f, pages, static_cast<int>(n) - 9);
+  if (n == 12 || n == 13 || n == 16 || n == 17)
+    return options_screen(p, f, pages, n == 17 ? 0 : n == 13 ? 1 : n == 12 ? 2 : 3, preview, name);
+  Frame s = menu_background(p);
+  if (n == 14 || n == 11) {
+    // The board-complete screen lays the floor over the board first; the tally draws over the
+    // emptied board.
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 10; ++x) put_keyed(s, p.cells[1], L::BOARD_X + 40 * x, L::BOARD_Y + 40 * y);
+  } else {
+    draw_menu_column(s, p, f, n <= 4 ? static_cast<int>(n) : 0);
+  }
+  if (n == 8) {
+    const std::string question = "Exit to Windows";
+    draw_text(s, f.f8, question, 322 + (400 - text_width(question)) / 2, 150);
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i) put_keyed(s, p.cells[1], 440 + 70 + 40 * i, 240 + 40 * j);
+    draw_text(s, f.f8, "Yes", 474, 280);
+    draw_text(s, f.f8, ">>No", 545, 280);
+    blend75(s, p.small_cursor[0], 470 + 70, 270);
+  }
+  draw_page(s, f, pages.pages[n], 330, n == 8 ? 200 : 55);
+  return s;
 }
 
 }  // namespace
 
-void review_text_pages(const SkinPictures& p, const std::string& game_text, const std::string& editor_text,
-                       const std::filesystem::path& dir) {
-  Fonts fonts;
-  for (std::size_t k = 0; k < 6; ++k) fonts[k] = recoloured_font(p.font, p.font_colours[k], p.font_colours[k + 6]);
+void review_screens(const SkinPictures& p, const Frame& preview, const std::string& name, const ReviewTexts& texts,
+                    const std::filesystem::path& dir, bool every_page) {
+  const Fonts f = fonts_of(p);
   auto game = std::make_unique<assets::TextPages>(), editor = std::make_unique<assets::TextPages>();
-  assets::LayOutTextPages({reinterpret_cast<const std::uint8_t*>(game_text.data()), game_text.size()}, 8,
+  assets::LayOutTextPages({reinterpret_cast<const std::uint8_t*>(texts.game.data()), texts.game.size()}, 8,
                           assets::GAME_PAGE_WIDTH, *game);
-  assets::LayOutTextPages({reinterpret_cast<const std::uint8_t*>(editor_text.data()), editor_text.size()}, 8,
+  assets::LayOutTextPages({reinterpret_cast<const std::uint8_t*>(texts.editor.data()), texts.editor.size()}, 8,
                           assets::EDITOR_PAGE_WIDTH, *editor, assets::EDITOR_GLYPH_GAP);
-  for (std::uint32_t n = 0; n < game->page_count; ++n) {
+  {
     Frame s = menu_background(p);
-    const int oy = n == 9 || n == 10 ? 48 : n == 8 ? 200 : 55;
-    if (n == 9 || n == 10) put_keyed(s, p.plates[4], 328, 465), put_keyed(s, p.plates[4], 328, 495);
-    if (n == 12 || n == 13) put_keyed(s, p.plates[4], 328, 240), put_keyed(s, p.plates[4], 328, 270);
-    if (n >= 12 && n != 14 && n != 15)
-      for (int k = 0; k < 4; ++k) put_keyed(s, p.plates[4], 328, 410 + 30 * k);
-    if (n == 17) put_keyed(s, p.screens.logo, 415, 155);
-    draw_page(s, fonts, game->pages[n], 330, oy);
-    write_png(dir / ("text_game_" + std::to_string(n) + ".png"), s);
+    draw_menu_column(s, p, f, 0);
+    draw_centred(s, f.f18, "Main Menu", 360, 320, 15);
+    draw_page(s, f, game->pages[0], 330, 55);
+    write_png(dir / (name + "_menu.png"), s);
+  }
+  write_png(dir / (name + "_options.png"), options_screen(p, f, *game, 0, preview, name));
+  write_png(dir / (name + "_help.png"), help_screen(p, f, *game, 0));
+  if (!every_page) return;
+  for (std::uint32_t n = 0; n < game->page_count; ++n) {
+    write_png(dir / ("text_game_" + std::to_string(n) + ".png"), game_page_screen(p, f, *game, n, preview, name));
     std::printf("game page %u: %u glyphs\n", n, game->pages[n].glyph_count);
   }
   for (std::uint32_t n = 0; n < editor->page_count; ++n) {
+    // The editor's menu screens: twelve list rows under each page, its title in the top bar.
     Frame s = menu_background(p);
     for (int i = 0; i < 12; ++i) put_keyed(s, p.plates[4], 330, 170 + 30 * i);
-    draw_page(s, fonts, editor->pages[n], n == 0 || n == 2 ? 320 : 330, 55);
+    draw_page(s, f, editor->pages[n], n == 0 || n == 2 ? 320 : 330, 55);
+    const char* title = n == 0 ? "MAIN MENU" : n <= 2 ? "SEND LEVELS" : "HELP";
+    draw_centred(s, f.f18, title, 320, 394, 16);
+    const int first_item = n == 0 ? 0 : n == 1 ? 11 : 10;
+    blend75(s, p.plates[0], 330, 170 + 30 * first_item);
     write_png(dir / ("text_editor_" + std::to_string(n) + ".png"), s);
     std::printf("editor page %u: %u glyphs\n", n, editor->pages[n].glyph_count);
   }

@@ -1,4 +1,6 @@
-// Pictures of every text page drawn on its screen, for the builder's --review option.
+// The screens of a skin composed as the game and the editor draw them, with the real text pages,
+// for the builder's --review option: the main menu, the options, the help, every text page on
+// its screen. The manual's pictures are made from them too.
 #pragma once
 
 #include <filesystem>
@@ -8,7 +10,13 @@
 
 namespace databuild {
 
-void review_text_pages(const SkinPictures& p, const std::string& game_text, const std::string& editor_text,
-                       const std::filesystem::path& dir);
+struct ReviewTexts {
+  std::string game, editor;  // the compiled "data\text.dat" and "Data\editor.dat"
+};
+
+// The menu screens of a skin named `name` with preview `preview`: "<name>_menu.png",
+// "<name>_options.png", "<name>_help.png"; with `every_page`, each text page on its screen too.
+void review_screens(const SkinPictures& p, const Frame& preview, const std::string& name, const ReviewTexts& texts,
+                    const std::filesystem::path& dir, bool every_page);
 
 }  // namespace databuild
