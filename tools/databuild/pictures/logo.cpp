@@ -109,7 +109,7 @@ Frame paint_logo(const Look& look, const TrueTypeFont& bold) {
   const Canvas dot = paint_block(look, 2, DOT);
   const std::size_t i_letter = 5;
   composite(c, dot, static_cast<int>(std::lround(word.ink_middle[i_letter] - DOT / 2.0f)),
-            static_cast<int>(std::lround(word.ink_top[i_letter])) - DOT - 4);
+            static_cast<int>(std::lround(word.ink_top[i_letter])) - DOT - 5);
   // A row of the eight kinds under the name.
   const int size = 18, gap = 4, row = 8 * size + 7 * gap;
   for (int k = 0; k < 8; ++k) composite(c, paint_block(look, k + 2, size), (W - row) / 2 + k * (size + gap), 94);
