@@ -73,6 +73,27 @@ function(tumblix_test name)
   endif()
 endfunction()
 
+# A GoogleTest binary that needs a desktop: tumblix_desktop_test(name SOURCES ... DEPS ...
+# [LABELS ...] [ENVIRONMENT VAR=value ...]). It runs the SDL host on a virtual X server through
+# scripts/xvfb-test.sh, which takes the server one at a time on this machine and skips the test
+# (exit code 77) where xvfb-run is missing. Leak checking is off: libdbus and Mesa keep
+# allocations when a real X window opens.
+function(tumblix_desktop_test name)
+  if(TUMBLIX_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS;ENVIRONMENT" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${TUMBLIX_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} tumblix_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE TUMBLIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                             TUMBLIX_TOOLS_DIR="${TUMBLIX_TOOLS_DIR}")
+  add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/xvfb-test.sh $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;${ARG_ENVIRONMENT}"
+    SKIP_RETURN_CODE 77 RESOURCE_LOCK xvfb LABELS "desktop;${ARG_LABELS}" TIMEOUT 300)
+endfunction()
+
 # A fuzz target: tumblix_fuzzer(name SOURCES ... DEPS ...). The corpus seeds live in
 # fuzz/corpus/<name>. In the fuzz tree it is a libFuzzer binary; in the normal tree it is built
 # with a small driver that replays the seeds, and ctest runs both (the libFuzzer one for

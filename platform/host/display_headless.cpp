@@ -84,7 +84,8 @@ void present() {
 
 DisplayTable headless_display_table() {
   return DisplayTable{get_display_mode, set_display_mode, restore_display_mode, get_caps,
-                      create_surface,   release_surface,  primary_changed,      present};
+                      create_surface,   release_surface,  primary_changed,      present,
+                      note_screen_size};
 }
 
 namespace headless {

@@ -104,8 +104,8 @@ void make_texture() {
   if (sdl.renderer == nullptr || sdl.primary == nullptr) return;
   std::uint32_t format = sdl_host::sdl_format_of(sdl.primary->format);
   if (format == SDL_PIXELFORMAT_UNKNOWN) return;
-  sdl.texture_w = screen_width;
-  sdl.texture_h = screen_height;
+  sdl.texture_w = screen_size().width;
+  sdl.texture_h = screen_size().height;
   sdl.texture = SDL_CreateTexture(sdl.renderer, format, SDL_TEXTUREACCESS_STREAMING, sdl.texture_w,
                                   sdl.texture_h);
   if (sdl.texture == nullptr) {
@@ -198,11 +198,18 @@ void present() {
   ++sdl.presents;
 }
 
+// A texture of another size is made anew; its content comes with the next update.
+void set_screen_size(std::int32_t width, std::int32_t height) {
+  note_screen_size(width, height);
+  if (sdl.texture != nullptr && (sdl.texture_w != width || sdl.texture_h != height)) make_texture();
+}
+
 }  // namespace
 
 DisplayTable sdl_display_table() {
   return DisplayTable{get_display_mode, set_display_mode, restore_display_mode, get_caps,
-                      create_surface,   release_surface,  primary_changed,      present};
+                      create_surface,   release_surface,  primary_changed,      present,
+                      set_screen_size};
 }
 
 namespace sdl_host {

@@ -1,31 +1,22 @@
-// Choosing the host: each half of the table has its fill routine, called here in turn.
+// The host's tables, with the headless host in place until a host is chosen (host_select.cpp),
+// and the screen size the display halves share with the window model.
 #include "platform/host/host.h"
 
 #include "platform/host/audio_headless.h"
-#include "platform/host/audio_sdl.h"
 #include "platform/host/display_headless.h"
-#include "platform/host/display_sdl.h"
 #include "platform/host/window_headless.h"
-#include "platform/host/window_sdl.h"
 
 namespace dxsystem::host {
-
-namespace {
-HostKind chosen = HostKind::headless;
-}
 
 DisplayTable display = headless_display_table();
 WindowTable window = headless_window_table();
 AudioTable audio = headless_audio_table();
 
-void select_host(HostKind kind) {
-  chosen = kind;
-  bool sdl = kind == HostKind::sdl;
-  display = sdl ? sdl_display_table() : headless_display_table();
-  window = sdl ? sdl_window_table() : headless_window_table();
-  audio = sdl ? sdl_audio_table() : headless_audio_table();
+namespace {
+ScreenSize size;
 }
 
-HostKind current_host() { return chosen; }
+const ScreenSize& screen_size() { return size; }
+void note_screen_size(std::int32_t width, std::int32_t height) { size = ScreenSize{width, height}; }
 
 }  // namespace dxsystem::host

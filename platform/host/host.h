@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "platform/host/audio_device.h"
+#include "platform/host/host_types.h"
 #include "platform/host/pixel_format.h"
 #include "platform/host/surface.h"
 #include "platform/host/win_defs.h"
-#include "platform/system/dx_state.h"
 
 namespace dxsystem::host {
 
@@ -41,7 +41,17 @@ struct DisplayTable {
   void (*primary_changed)(const Rect& area);
   // Shows what changed since the last present; nothing happens when nothing changed.
   void (*present)();
+  // The size of the screen the layer draws (its back buffer): what the window shows.
+  void (*set_screen_size)(std::int32_t width, std::int32_t height);
 };
+
+// The screen size as the display half was last told it (800 x 600 until then).
+struct ScreenSize {
+  std::int32_t width = 800;
+  std::int32_t height = 600;
+};
+const ScreenSize& screen_size();
+void note_screen_size(std::int32_t width, std::int32_t height);  // the display halves' own record
 
 extern DisplayTable display;
 

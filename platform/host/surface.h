@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/host/host_types.h"
 #include "platform/host/pixel_format.h"
-#include "platform/system/dx_state.h"
 
 namespace dxsystem::host {
 

@@ -201,8 +201,9 @@ std::optional<std::uint32_t> next_timer_wait() {
 void get_client_area(Rect& client, Rect& on_desktop) {
   if (st().win.handle == 0) {
     const State& s = st();
-    client = Rect{0, 0, screen_width, screen_height};
-    on_desktop = Rect{s.origin_x, s.origin_y, s.origin_x + screen_width, s.origin_y + screen_height};
+    const ScreenSize& size = screen_size();
+    client = Rect{0, 0, size.width, size.height};
+    on_desktop = Rect{s.origin_x, s.origin_y, s.origin_x + size.width, s.origin_y + size.height};
     return;
   }
   client = client_size_rect();

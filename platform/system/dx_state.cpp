@@ -1,6 +1,8 @@
 // Storage and start values of the platform layer's window data model.
 #include "platform/system/dx_state.h"
 
+#include "platform/host/host.h"
+
 namespace dxsystem {
 
 bool win_fs = true;
@@ -69,6 +71,7 @@ void reset_dx_state() {
   previous_mode = {};
   screen_width = 800;
   screen_height = 600;
+  host::display.set_screen_size(screen_width, screen_height);
   client_rect = {};
   primary_rect = {};
   app_win_rect = {};

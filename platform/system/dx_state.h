@@ -8,35 +8,23 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/host/host_types.h"
 #include "platform/host/pixel_format.h"
 #include "platform/host/win_defs.h"
 
 namespace dxsystem {
 
-// A display mode: width, height, bits per pixel.
-struct ModeRecord {
-  std::uint32_t scr_x = 0;
-  std::uint32_t scr_y = 0;
-  std::uint32_t scr_b = 0;
-  friend bool operator==(const ModeRecord&, const ModeRecord&) = default;
-};
-
-// A rectangle, right and bottom exclusive, as Windows keeps them.
-struct Rect {
-  std::int32_t left = 0;
-  std::int32_t top = 0;
-  std::int32_t right = 0;
-  std::int32_t bottom = 0;
-  std::int32_t width() const { return right - left; }
-  std::int32_t height() const { return bottom - top; }
-  bool empty() const { return right <= left || bottom <= top; }
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
+// The host's records, named as the layer's own.
+using host::DisplayCaps;
+using host::ModeRecord;
+using host::Rect;
+using host::DDCKEYCAPS_SRCBLT;
 
 // The procedure slots. The main loop calls the frame routine once per pass in which no message
-// was waiting and the window is active; the routine draws, advances and paces itself. Key codes are Windows virtual-key codes (below 256) or the joystick codes
-// 200..205; up is 0 for a press, 1 for a release. Repaint kind 1 follows a display change, 2 an
-// activation, a paint request or a switch to full screen.
+// was waiting and the window is active; the routine draws, advances and paces itself. Key codes
+// are Windows virtual-key codes (below 256) or the joystick codes 200..205; up is 0 for a press,
+// 1 for a release. Repaint kind 1 follows a display change, 2 an activation, a paint request or a
+// switch to full screen.
 using FrameProc = void (*)();
 using KeyProc = void (*)(std::uint32_t key, std::uint8_t up);
 using RepaintProc = void (*)(std::uint8_t kind);
@@ -74,13 +62,7 @@ extern Rect client_rect;
 extern Rect primary_rect;
 extern Rect app_win_rect;
 
-// The capability records of the driver and of the emulation layer, as far as the layer reads them.
-struct DisplayCaps {
-  std::uint32_t caps = 0;               // general capabilities (bit 1: hardware blitter)
-  std::uint32_t ckey_caps = 0;          // colour-key capabilities (0x200: source-key blits)
-  std::uint32_t free_video_memory = 0;  // bytes
-};
-inline constexpr std::uint32_t DDCKEYCAPS_SRCBLT = 0x200;
+// The capability records of the driver and of the emulation layer.
 extern DisplayCaps driver_caps;
 extern DisplayCaps soft_caps;
 

@@ -48,6 +48,7 @@ bool set_DRX_videomode(std::uint32_t width, std::uint32_t height, std::uint32_t 
   back_mode = ModeRecord{width, height, bits_pp};
   screen_width = static_cast<std::uint16_t>(width);
   screen_height = static_cast<std::uint16_t>(height);
+  host::display.set_screen_size(screen_width, screen_height);
 
   const std::int32_t w = static_cast<std::int32_t>(width), h = static_cast<std::int32_t>(height);
   std::int32_t x = 0, y = 0;
