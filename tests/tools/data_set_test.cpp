@@ -37,6 +37,7 @@
 #include "tools/databuild/pictures/layout.h"
 #include "tools/databuild/skins.h"
 #include "tools/databuild/sound/effects.h"
+#include "tools/databuild/sound/loudness.h"
 
 namespace {
 
@@ -380,6 +381,39 @@ TEST_F(DataSet, EffectsAreCleanWavesThatStartAndEndInSilence) {
       EXPECT_LT(std::fabs(sum / static_cast<double>(w.samples.size())), 300.0) << "no offset";
       EXPECT_LT(peak, 32000) << "no clipping";
       EXPECT_GT(peak, 3000) << "audible";
+    }
+  }
+}
+
+TEST(Loudness, WeighsFrequenciesAsTheHearingCurveDoes) {
+  // A full-scale sine has a mean square of 1/2 (-3 dB); A-weighting leaves 1 kHz alone, takes
+  // 19.1 dB from 100 Hz and adds 1 dB at 4 kHz.
+  const auto sine = [](double hz) {
+    std::vector<float> w(22050);
+    for (std::size_t i = 0; i < w.size(); ++i) w[i] = static_cast<float>(std::sin(2 * 3.14159265358979 * hz * static_cast<double>(i) / 22050));
+    return w;
+  };
+  EXPECT_NEAR(databuild::loudness_db(sine(1000), 22050), -3.01, 0.1);
+  EXPECT_NEAR(databuild::loudness_db(sine(100), 22050), -3.01 - 19.1, 0.5);
+  EXPECT_NEAR(databuild::loudness_db(sine(4000), 22050), -3.01 + 1.0, 0.5);
+  EXPECT_GT(databuild::band_share(sine(2000), 22050, 1000, 4000), 0.7);  // the band's edges are gentle slopes
+  EXPECT_LT(databuild::band_share(sine(100), 22050, 1000, 4000), 0.01);
+}
+
+TEST_F(DataSet, EveryEffectPlaysAtTheCommonLoudnessAndTheCommonestAreHeardOnSmallSpeakers) {
+  for (const auto& folder : skin_folders()) {
+    for (const char* name : databuild::EFFECT_FILES) {
+      SCOPED_TRACE(folder + name);
+      const Wav w = read_wav(assets::read_game_file(folder + name));
+      std::vector<float> samples;
+      for (const auto s : w.samples) samples.push_back(static_cast<float>(s) / 32768.0f);
+      EXPECT_NEAR(databuild::loudness_db(samples, static_cast<int>(w.rate)), databuild::EFFECT_LOUDNESS_DB,
+                  databuild::EFFECT_LOUDNESS_SPREAD_DB);
+      // The removal and the landing carry a fair share of their energy where small speakers play.
+      const std::string n = name;
+      if (n.find("quake") != std::string::npos || n.find("blockdrop") != std::string::npos) {
+        EXPECT_GT(databuild::band_share(samples, static_cast<int>(w.rate), 1000, 4000), 0.15);
+      }
     }
   }
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <atomic>
@@ -25,6 +26,7 @@
 #include "tools/databuild/raster/truetype.h"
 #include "tools/databuild/skins.h"
 #include "tools/databuild/sound/effects.h"
+#include "tools/databuild/sound/loudness.h"
 #include "tools/databuild/sound/wav.h"
 #include "tools/databuild/text/review.h"
 #include "tools/databuild/text/text_files.h"
@@ -90,10 +92,19 @@ void build_launcher_pictures(const TrueTypeFont& bold, const TrueTypeFont& regul
   }
 }
 
-void build_effects(const SkinPlan& skin) {
+void build_effects(const SkinPlan& skin, bool review) {
   const auto waves = make_effects(skin.theme);
-  for (std::size_t i = 0; i < EFFECT_FILES.size(); ++i)
+  for (std::size_t i = 0; i < EFFECT_FILES.size(); ++i) {
     write_file(skin.record.image_folder + EFFECT_FILES[i], wav_file(to_pcm16(waves[i]), EFFECT_RATE));
+    if (review) {
+      // What each effect sounds like by measure: its loudness and where its energy lies.
+      const Wave& w = waves[i];
+      std::printf("%-8s %-18s %5.2f s  peak %5.1f dB  loudness %6.1f dB(A)  below 150 Hz %4.0f %%  1-4 kHz %4.0f %%\n",
+                  skin.record.name.c_str(), EFFECT_FILES[i], static_cast<double>(w.size()) / EFFECT_RATE,
+                  20 * std::log10(peak(w) + 1e-9), loudness_db(w, EFFECT_RATE), 100 * band_share(w, EFFECT_RATE, 10, 150),
+                  100 * band_share(w, EFFECT_RATE, 1000, 4000));
+    }
+  }
 }
 
 void build_skin_record(const SkinPlan& skin) {
@@ -154,7 +165,7 @@ void build_data_set(const BuildOptions& options) {
   }
   jobs.push_back([&] { build_launcher_pictures(*bold, *regular, options.review_dir); });
   for (const SkinPlan& skin : skin_plans()) {
-    jobs.push_back([&] { build_effects(skin); });
+    jobs.push_back([&] { build_effects(skin, !options.review_dir.empty()); });
     jobs.push_back([&] { build_skin_record(skin); });
   }
   run_jobs(jobs);

@@ -16,6 +16,7 @@
 #include "tools/databuild/music/instruments.h"
 #include "assets/files/game_folder.h"
 #include "tools/databuild/output.h"
+#include "tools/databuild/sound/loudness.h"
 #include "tools/databuild/sound/wav.h"
 
 namespace databuild {
@@ -253,15 +254,22 @@ void build_music(const SkinPlan& skin, int i, const std::filesystem::path& revie
       for (int k = 0; k < 2; ++k)
         for (float v : loop) twice.push_back(static_cast<std::int16_t>(v));
       assets::write_os_file_atomic(review / (skin.record.name + "_Muz" + std::to_string(i) + ".wav"), wav_file(twice, p.rate));
-      // Each track's loudness in the mix, to balance the parts by.
+      // The piece's loudness and brightness, and each track's loudness in the mix, to balance
+      // the parts by (A-weighted, so the levels compare as they are heard).
+      const std::vector<float> whole(loop.begin(), loop.end());
+      std::vector<float> scaled(whole.size());
+      for (std::size_t k = 0; k < whole.size(); ++k) scaled[k] = whole[k] / 32768.0f;
+      std::printf("%s Muz%d %5.1f s  average %5.1f dB(A)  above 2.5 kHz %4.1f %%\n", skin.record.name.c_str(), i,
+                  static_cast<double>(loop.size()) / p.rate, average_loudness_db(scaled, p.rate),
+                  100 * band_share(scaled, p.rate, 2500, 0));
       for (std::size_t t = 0; t < p.tracks.size(); ++t) {
         Piece alone = p;
         alone.tracks = {p.tracks[t]};
-        double sum = 0;
         const auto mix = render_loop(alone);
-        for (float v : mix) sum += static_cast<double>(v) * v;
-        std::printf("%s Muz%d %-16s rms %5.1f dB\n", skin.record.name.c_str(), i, p.samples[p.tracks[t].sample].name.c_str(),
-                    20 * std::log10(std::sqrt(sum / static_cast<double>(mix.size())) / 32768 + 1e-9));
+        std::vector<float> part(mix.size());
+        for (std::size_t k = 0; k < mix.size(); ++k) part[k] = mix[k] / 32768.0f;
+        std::printf("%s Muz%d %-16s %5.1f dB(A)\n", skin.record.name.c_str(), i, p.samples[p.tracks[t].sample].name.c_str(),
+                    average_loudness_db(part, p.rate));
       }
     }
   }
