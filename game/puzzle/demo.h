@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "assets/codec/six_bit.h"
 #include "game/puzzle/pack_record.h"
 
 namespace puzzle {
@@ -25,8 +26,7 @@ inline constexpr std::size_t DEMO_FILE_MINIMUM = 50;
 inline constexpr std::size_t DEMO_LIST_SIZE = 2613;
 
 // The 64 characters of 6-bit text: values 0 … 63.
-inline constexpr std::string_view SIX_BIT_ALPHABET =
-    "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ.,";
+using assets::SIX_BIT_ALPHABET;
 
 struct DemoEvent {
   std::uint32_t frame = 0;  // the frame counter when the key arrived

@@ -1,4 +1,5 @@
-// Demo files: the 6-bit text with its check sums, reading, storing and the demo list.
+// Demo files: their layout of 6-bit values with its check sums, reading, storing and the demo
+// list.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -6,6 +7,7 @@
 #include <set>
 
 #include "assets/codec/codec.h"
+#include "assets/codec/six_bit.h"
 #include "assets/files/game_folder.h"
 #include "assets/files/io_error.h"
 #include "game/puzzle/demo.h"
@@ -16,35 +18,11 @@ std::vector<DemoListEntry> demo_list;
 
 namespace {
 
-constexpr std::uint32_t SUM_MASK = (1u << 18) - 1;
-
 // A demo of a long game (thousands of key repeats) needs more tokens than the game's 7001-token
 // list holds; no parse has more tokens than bytes, so this list always suffices, and the stream
 // format is the same whatever the packer's list.
 constexpr assets::PackLimits DEMO_PACK_LIMITS{static_cast<std::uint32_t>(DEMO_RECORD_SIZE + 11),
                                               assets::GAME_PACK_LIMITS.buffer_size};
-
-std::uint8_t value_of(std::uint8_t ch) {
-  if (ch >= '0' && ch <= '9') return static_cast<std::uint8_t>(ch - '0');
-  if (ch >= 'a' && ch <= 'z') return static_cast<std::uint8_t>(ch - 'a' + 10);
-  if (ch >= 'A' && ch <= 'Z') return static_cast<std::uint8_t>(ch - 'A' + 36);
-  if (ch == '.') return 62;
-  if (ch == ',') return 63;
-  return 255;
-}
-
-void put_group(std::vector<std::uint8_t>& v, std::uint8_t p, std::uint8_t q, std::uint8_t r) {
-  v.push_back(static_cast<std::uint8_t>(p >> 2));
-  v.push_back(static_cast<std::uint8_t>((p % 4) * 16 + (q >> 4)));
-  v.push_back(static_cast<std::uint8_t>((q % 16) * 4 + (r >> 6)));
-  v.push_back(static_cast<std::uint8_t>(r % 64));
-}
-
-void put_sum(std::vector<std::uint8_t>& v, std::uint32_t sum) {
-  v.push_back(static_cast<std::uint8_t>((sum >> 12) & 63));
-  v.push_back(static_cast<std::uint8_t>((sum >> 6) & 63));
-  v.push_back(static_cast<std::uint8_t>(sum & 63));
-}
 
 bool refuse(std::string* why, const char* reason) {
   if (why) *why = reason;
@@ -79,7 +57,7 @@ std::string EncodeDemoData(std::span<const std::uint8_t> data, std::uint32_t sco
   };
   std::uint32_t block_sum = 0;
   for (std::size_t i = 0; i < m; ++i) block_sum += block(i);
-  block_sum &= SUM_MASK;
+  block_sum &= assets::SIX_BIT_SUM_MASK;
 
   std::vector<std::uint8_t> v;
   const std::size_t groups = (m + 2) / 3;
@@ -93,32 +71,29 @@ std::string EncodeDemoData(std::span<const std::uint8_t> data, std::uint32_t sco
   v.push_back(static_cast<std::uint8_t>((level >> 6) & 63));
   v.push_back(static_cast<std::uint8_t>(pack_id & 63));
   v.push_back(static_cast<std::uint8_t>((v[4] + v[5] + v[6]) % 64));
-  put_sum(v, block_sum);
-  for (std::size_t g = 0; g < groups; ++g) put_group(v, block(3 * g), block(3 * g + 1), block(3 * g + 2));
+  assets::PutSixBitSum(v, block_sum);
+  for (std::size_t g = 0; g < groups; ++g) assets::PutSixBitGroup(v, block(3 * g), block(3 * g + 1), block(3 * g + 2));
   std::string name(player_name.substr(0, 24));
   name.resize(24, ' ');
   for (std::size_t g = 0; g < 8; ++g)
-    put_group(v, static_cast<std::uint8_t>(name[3 * g]), static_cast<std::uint8_t>(name[3 * g + 1]),
-              static_cast<std::uint8_t>(name[3 * g + 2]));
+    assets::PutSixBitGroup(v, static_cast<std::uint8_t>(name[3 * g]), static_cast<std::uint8_t>(name[3 * g + 1]),
+                           static_cast<std::uint8_t>(name[3 * g + 2]));
   std::uint32_t file_sum = 0;
   for (std::uint8_t value : v) file_sum += value;
-  put_sum(v, file_sum & SUM_MASK);
+  assets::PutSixBitSum(v, file_sum & assets::SIX_BIT_SUM_MASK);
   assets::FreePackBuffer(cursor);
-
-  std::string text(v.size(), ' ');
-  for (std::size_t i = 0; i < v.size(); ++i) text[i] = SIX_BIT_ALPHABET[v[i]];
-  return text;
+  return assets::SixBitText(v);
 }
 
 bool DecodeDemoFile(std::span<const std::uint8_t> text, DemoRecord& record, std::string* why) {
   const std::size_t s = text.size();
   if (s > DEMO_FILE_LIMIT) return refuse(why, "longer than 102400 characters");
   if (s < DEMO_FILE_MINIMUM) return refuse(why, "shorter than 50 characters");
-  std::vector<std::uint8_t> v(s);
-  for (std::size_t i = 0; i < s; ++i) v[i] = value_of(text[i]);
+  const std::vector<std::uint8_t> v = assets::SixBitValues(text);
   std::uint32_t sum = 0;
   for (std::size_t i = 0; i + 3 < s; ++i) sum += v[i];
-  if ((sum & SUM_MASK) != v[s - 3] * 4096u + v[s - 2] * 64u + v[s - 1]) return refuse(why, "the file sum does not match");
+  if ((sum & assets::SIX_BIT_SUM_MASK) != assets::SixBitSum(v[s - 3], v[s - 2], v[s - 1]))
+    return refuse(why, "the file sum does not match");
   // Everything from position 11 on is turned into bytes; the unpacker reads what its stream
   // needs. Values past the end of the file read as 0.
   auto at = [&](std::size_t i) -> std::uint32_t { return i < s ? v[i] : 0; };
@@ -127,10 +102,8 @@ bool DecodeDemoFile(std::span<const std::uint8_t> text, DemoRecord& record, std:
   packed.reserve(3 * groups);
   for (std::size_t g = 0; g < groups; ++g) {
     const std::size_t p = 11 + 4 * g;
-    const std::uint32_t a = at(p), b = at(p + 1), c = at(p + 2), d = at(p + 3);
-    packed.push_back(static_cast<std::uint8_t>(a * 4 + ((b >> 4) & 3)));
-    packed.push_back(static_cast<std::uint8_t>(b * 16 + ((c >> 2) & 15)));
-    packed.push_back(static_cast<std::uint8_t>(c * 64 + (d & 63)));
+    for (const std::uint8_t byte : assets::SixBitGroupBytes(at(p), at(p + 1), at(p + 2), at(p + 3)))
+      packed.push_back(byte);
   }
   std::vector<std::uint8_t> data;
   try {
