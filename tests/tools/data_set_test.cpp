@@ -482,7 +482,7 @@ TEST(Music, EveryPieceLoopsWithoutASeamOrClipping) {
     for (int i = 0; i < 3; ++i) {
       SCOPED_TRACE("piece " + std::to_string(i));
       const auto loop = databuild::render_loop(databuild::make_piece(theme, i));
-      ASSERT_GT(loop.size(), 22050u * 10) << "at least ten seconds before it repeats";
+      ASSERT_GT(loop.size(), 22050u * (i == 2 ? 60 : 10)) << "the game's piece plays a minute before it repeats, the others ten seconds";
       float peak = 0, step = 0;
       for (std::size_t k = 0; k < loop.size(); ++k) {
         peak = std::max(peak, std::fabs(loop[k]));
@@ -492,6 +492,10 @@ TEST(Music, EveryPieceLoopsWithoutASeamOrClipping) {
       EXPECT_GT(peak, 16000.0f) << "and is not faint";
       // The step from the last sample back to the first is no larger than the music's own.
       EXPECT_LE(std::fabs(loop.front() - loop.back()), step);
+      // Bright enough for small speakers: hats, shakers and bells carry a share of the energy.
+      std::vector<float> scaled(loop.size());
+      for (std::size_t k = 0; k < loop.size(); ++k) scaled[k] = loop[k] / 32768.0f;
+      EXPECT_GT(databuild::band_share(scaled, 22050, 2500, 0), 0.06);
     }
 }
 

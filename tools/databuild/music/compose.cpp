@@ -49,7 +49,7 @@ void Composer::note_track(std::string_view name, const Instrument& instrument, c
   piece.tracks.push_back(std::move(track));
 }
 
-void Composer::loop_track(std::string_view name, int loop_bars, const std::vector<Hit>& hits, int bits) {
+void Composer::loop_track(std::string_view name, int loop_bars, const std::vector<Hit>& hits, int bits, float gain) {
   Sample loop;
   loop.name = prefix + std::string(name) + ".smp";
   loop.bits = bits;
@@ -59,7 +59,7 @@ void Composer::loop_track(std::string_view name, int loop_bars, const std::vecto
   for (const Hit& h : hits) {
     const Wave w = h.voice(piece.rate);
     const auto at = static_cast<std::size_t>(std::lround(h.at * samples_per_unit()));
-    for (std::size_t i = 0; i < w.size(); ++i) loop.wave[(at + i) % frames] += w[i] * h.gain;
+    for (std::size_t i = 0; i < w.size(); ++i) loop.wave[(at + i) % frames] += w[i] * h.gain * gain;
   }
   MusicTrack track;
   track.kind = 1;

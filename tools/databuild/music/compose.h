@@ -46,7 +46,7 @@ struct Composer {
     std::function<Wave(int rate)> voice;
     float gain = 1.0f;
   };
-  void loop_track(std::string_view name, int loop_bars, const std::vector<Hit>& hits, int bits = 16);
+  void loop_track(std::string_view name, int loop_bars, const std::vector<Hit>& hits, int bits = 16, float gain = 1.0f);
 };
 
 // Pitches: "C4" is 60, sharps with '#', flats with 'b'.

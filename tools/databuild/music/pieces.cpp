@@ -2,10 +2,14 @@
 // bass line, a rhythm section on loop tracks and a melody; levels are set from the mixed loop.
 //   Classic 0 "Night lounge": C major jazz changes, electric piano, walking bass, vibraphone.
 //   Classic 1 "Fanfare": a brass fanfare over I-IV-V with pumping bass and full drums.
-//   Classic 2 "Clockwork": A minor, sixteenth-note plucks, pad, a flute line in the second half.
+//   Classic 2 "Clockwork" (in the game, over a minute before it repeats): A minor, sixteenth-note
+//     plucks and pad; vibraphone and flute lines, then a second half that moves to F and back.
 //   Woodland 0 "Forest waltz": G major in three, marimba, plucked bass, flute, shaker.
 //   Woodland 1 "Jig": D major in six-eight, flute jig over frame drum and marimba.
-//   Woodland 2 "Dappled light": D dorian, kalimba ostinato, strings, flute.
+//   Woodland 2 "Dappled light" (in the game, over a minute): D dorian, kalimba ostinato, strings,
+//     two flute lines, the second over a bridge through G minor.
+// The hats and shakers sit close under the tunes, so the mix keeps its brightness on small
+// speakers.
 #include "tools/databuild/music/pieces.h"
 
 #include <cmath>
@@ -108,6 +112,9 @@ std::vector<Composer::Hit> hits(std::initializer_list<int> at, Wave (*voice)(int
   return into;
 }
 
+// How much the hats and shakers are raised from the levels of their voices.
+constexpr float HATS = 3.2f, SHAKER = 2.4f;
+
 Piece night_lounge() {
   Composer c(7000, 16, "c0_");
   const auto ch = chords_of({"Fmaj7", "Em7", "Dm7", "G7", "Cmaj7", "Am7", "Dm7", "G7sus4 G7", "Fmaj7", "Em7", "Am7",
@@ -125,7 +132,7 @@ Piece night_lounge() {
                96, 1.15f);
   c.note_track("strings", string_pad, comp(ch, {{0, BAR, 0.55f}}, 60, 8), 120, 1.2f);
   c.loop_track("kit", 1, hits({0, 480}, kick, 0.8f, hits({192, 576}, rim, 0.5f)));
-  c.loop_track("hats", 1, hits({0, 192, 384, 576}, closed_hat, 1.3f, hits({96, 288, 480, 672}, closed_hat, 0.8f)), 8);
+  c.loop_track("hats", 1, hits({0, 192, 384, 576}, closed_hat, 1.3f, hits({96, 288, 480, 672}, closed_hat, 0.8f)), 8, HATS);
   set_levels(c.piece, 0.8f);
   return c.piece;
 }
@@ -145,14 +152,15 @@ Piece fanfare() {
                48, 1.8f);
   c.note_track("bells", vibraphone, arpeggio(ch, {0, 1, 2, 3}, 192, 180, 79, 0.5f), 96, 0.7f);
   c.loop_track("kit", 1, hits({0, 384}, kick, 1.0f, hits({192, 576}, snare, 0.8f, hits({576}, clap, 0.4f))));
-  c.loop_track("hats", 1, hits({96, 288, 480}, closed_hat, 1.4f, hits({0, 192, 384, 576}, closed_hat, 0.85f, hits({672}, open_hat, 1.1f))), 8);
+  c.loop_track("hats", 1, hits({96, 288, 480}, closed_hat, 1.4f, hits({0, 192, 384, 576}, closed_hat, 0.85f, hits({672}, open_hat, 1.1f))), 8, HATS);
   set_levels(c.piece, 0.8f);
   return c.piece;
 }
 
 Piece clockwork() {
-  Composer c(6200, 16, "c2_");
-  const auto ch = chords_of({"Am", "Am", "F", "F", "C", "C", "G", "E7", "Dm", "Am", "Bb", "E7", "Am", "F", "Dm", "E7"});
+  Composer c(6200, 32, "c2_");
+  const auto ch = chords_of({"Am", "Am", "F", "F", "C", "C", "G", "E7", "Dm", "Am", "Bb", "E7", "Am", "F", "Dm", "E7",
+                             "F", "G", "Em", "Am", "Dm", "G", "C", "E7", "F", "Dm", "Bb", "E7", "Am", "Dm", "E7sus4 E7", "E7"});
   c.note_track("pluck", synth_pluck, arpeggio(ch, {0, 1, 2, 1, 0, 1, 2, 3, 0, 1, 2, 1, 3, 2, 1, 2}, 48, 40, 64, 0.8f), 40, 1.6f);
   c.note_track("bass", round_bass,
                bass_line(ch, {{0, 84, 'r', 0.9f}, {96, 84, 'r', 0.6f}, {192, 84, 'r', 0.8f}, {288, 84, 'r', 0.6f},
@@ -160,17 +168,24 @@ Piece clockwork() {
                          33),
                12, 0.63f);
   c.note_track("pad", string_pad, comp(ch, {{0, BAR, 0.42f}}, 57), 96);
-  c.note_track("bells", vibraphone,
-               melody({"G5/4 E5/4", "C5/4 D5/2 E5/2", "D5/4 B4/4", "G#4/4 B4/2 D5/2"}, 96, 0.6f, 4), 96, 1.4f);
-  c.note_track("flute", flute,
-               melody({"F5/3 E5/1 D5/4", "C5/2 E5/2 A5/4", "D5/2 F5/2 Bb5/3 A5/1", "G#5/4 B5/2 E5/2", "A5/3 G5/1 E5/2 C5/2",
-                       "A4/2 C5/2 F5/4", "E5/2 F5/2 D5/4", "B4/4 G#4/2 E4/2"},
-                      96, 0.8f, 8),
-               48);
+  std::vector<Note> bells = melody({"G5/4 E5/4", "C5/4 D5/2 E5/2", "D5/4 B4/4", "G#4/4 B4/2 D5/2"}, 96, 0.6f, 4);
+  for (const Note& n : melody({"A5/4 F5/4", "G5/4 B5/2 D6/2", "E6/4 B5/4", "C6/4 A5/2 E5/2", "F5/4 A5/2 D6/2",
+                               "D6/3 B5/1 G5/4", "E5/2 G5/2 C6/4", "B5/4 G#5/2 E5/2"},
+                              96, 0.6f, 16))
+    bells.push_back(n);
+  c.note_track("bells", vibraphone, bells, 96, 1.4f);
+  std::vector<Note> flute_line = melody({"F5/3 E5/1 D5/4", "C5/2 E5/2 A5/4", "D5/2 F5/2 Bb5/3 A5/1", "G#5/4 B5/2 E5/2",
+                                    "A5/3 G5/1 E5/2 C5/2", "A4/2 C5/2 F5/4", "E5/2 F5/2 D5/4", "B4/4 G#4/2 E4/2"},
+                                   96, 0.8f, 8);
+  for (const Note& n : melody({"C6/3 A5/1 F5/4", "D5/2 F5/2 A5/4", "Bb5/3 A5/1 F5/2 D5/2", "E5/2 G#5/2 B5/4",
+                               "C6/3 B5/1 A5/2 E5/2", "F5/2 A5/2 D6/4", "A5/4 G#5/4", "B5/4 E5/2 G#5/2"},
+                              96, 0.8f, 24))
+    flute_line.push_back(n);
+  c.note_track("flute", flute, flute_line, 48);
   c.loop_track("kit", 1, hits({0, 288, 384}, kick, 0.85f, hits({192, 576}, snare, 0.55f)));
   std::vector<Composer::Hit> h;
   for (int k = 0; k < 16; ++k) h.push_back({k * 48, closed_hat, k % 4 == 0 ? 1.25f : k % 2 ? 0.55f : 0.85f});
-  c.loop_track("hats", 1, h, 8);
+  c.loop_track("hats", 1, h, 8, HATS);
   set_levels(c.piece, 0.8f);
   return c.piece;
 }
@@ -189,7 +204,7 @@ Piece forest_waltz() {
                64);
   std::vector<Composer::Hit> h;
   for (int k = 0; k < 6; ++k) h.push_back({k * 128, shaker, k % 2 == 0 ? 0.8f : 0.45f});
-  c.loop_track("shaker", 1, h, 8);
+  c.loop_track("shaker", 1, h, 8, SHAKER);
   c.loop_track("drum", 1, hits({0}, frame_drum, 0.7f, hits({256, 512}, wood_block, 0.25f)));
   set_levels(c.piece, 0.8f);
   return c.piece;
@@ -208,29 +223,33 @@ Piece jig() {
   c.loop_track("drum", 1, hits({0, 384}, frame_drum, 0.72f, hits({256, 640}, frame_drum, 0.36f, hits({128, 512}, wood_block, 0.24f))));
   std::vector<Composer::Hit> h;
   for (int k = 0; k < 6; ++k) h.push_back({k * 128, shaker, k % 3 == 0 ? 0.72f : 0.4f});
-  c.loop_track("shaker", 1, h, 8);
+  c.loop_track("shaker", 1, h, 8, SHAKER);
   set_levels(c.piece, 0.8f);
   return c.piece;
 }
 
 Piece dappled_light() {
-  Composer c(6400, 16, "w2_");
+  Composer c(6400, 32, "w2_");
   const auto ch = chords_of({"Dm7", "G", "Dm7", "G", "Bbmaj7", "C", "Dm7", "A7sus4 A7", "Dm7", "G", "Fmaj7", "C",
-                             "Bbmaj7", "Gm7", "Asus4", "A7"});
+                             "Bbmaj7", "Gm7", "Asus4", "A7", "Gm7", "C", "Fmaj7", "Bbmaj7", "Em7b5", "A7", "Dm7", "Dm7",
+                             "Bbmaj7", "C", "Am7", "Dm7", "Gm7", "A7sus4", "Bbmaj7 C", "A7"});
   c.note_track("kalimba", kalimba, arpeggio(ch, {0, 2, 1, 3, 0, 2, 1, 2}, 96, 90, 67, 0.7f), 60, 0.8f);
   c.note_track("bass", plucked_bass, bass_line(ch, {{0, 288, 'r', 0.9f}, {384, 192, '5', 0.7f}, {576, 168, 'r', 0.75f}}, 38),
                24, 1.0f, 8, 2);
   c.note_track("strings", string_pad, comp(ch, {{0, BAR, 0.38f}}, 57), 120);
-  c.note_track("flute", flute,
-               melody({"D5/4 F5/2 E5/2", "E5/3 G5/1 C5/4", "A4/2 D5/2 F5/2 E5/2", "C#5/4 E5/4", "F5/3 E5/1 D5/2 A4/2",
-                       "B4/2 D5/2 G5/4", "A5/3 G5/1 F5/2 C5/2", "E5/4 G5/2 E5/2", "F5/3 D5/1 Bb4/4", "G4/2 Bb4/2 D5/2 F5/2",
-                       "D5/6 E5/2", "C#5/4 A4/4"},
-                      96, 0.75f, 4),
-               48);
+  std::vector<Note> flute_line = melody({"D5/4 F5/2 E5/2", "E5/3 G5/1 C5/4", "A4/2 D5/2 F5/2 E5/2", "C#5/4 E5/4", "F5/3 E5/1 D5/2 A4/2",
+                                    "B4/2 D5/2 G5/4", "A5/3 G5/1 F5/2 C5/2", "E5/4 G5/2 E5/2", "F5/3 D5/1 Bb4/4", "G4/2 Bb4/2 D5/2 F5/2",
+                                    "D5/6 E5/2", "C#5/4 A4/4"},
+                                   96, 0.75f, 4);
+  for (const Note& n : melody({"G5/4 Bb5/2 E5/2", "C#5/4 E5/2 G5/2", "F5/3 E5/1 D5/4", "A5/4 F5/2 D5/2", "D5/2 F5/2 A5/4",
+                               "G5/3 E5/1 C5/4", "E5/2 G5/2 C6/4", "A5/6 F5/2"},
+                              96, 0.75f, 20))
+    flute_line.push_back(n);
+  c.note_track("flute", flute, flute_line, 48);
   c.loop_track("drum", 1, hits({0, 384}, frame_drum, 0.6f, hits({192, 576}, wood_block, 0.3f, hits({672}, wood_block, 0.15f))));
   std::vector<Composer::Hit> h;
   for (int k = 0; k < 8; ++k) h.push_back({k * 96, shaker, k % 2 == 0 ? 0.63f : 0.36f});
-  c.loop_track("shaker", 1, h, 8);
+  c.loop_track("shaker", 1, h, 8, SHAKER);
   set_levels(c.piece, 0.8f);
   return c.piece;
 }
