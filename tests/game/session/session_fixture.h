@@ -1,0 +1,89 @@
+// The whole game on the headless host: a game folder holding the staged data set (pictures,
+// sounds, music, text) with a small fixture pack as the standard pack and a configuration with
+// fixture players, the session started as PLAY_GAME starts it, the main loop stepped pass by
+// pass on the virtual clock, and keys typed as a player types them. Until the menus are
+// plugged in, the main menu's entry is the test's: it starts the game at once, or just counts.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "assets/config/configuration.h"
+#include "game/puzzle/board_text.h"
+#include "game/puzzle/demo.h"
+#include "game/puzzle/pack_record.h"
+#include "game/puzzle/rules.h"
+#include "tests/support/temp_folder.h"
+
+namespace session_testing {
+
+// Two small levels: each is one push of a block against its twin.
+//   level 1: the cursor starts on the left block; grab, push right.
+//   level 2: the cursor walks one cell right first.
+inline const std::vector<std::string> FIXTURE_LEVELS = {
+    "##########\n#........#\n#...2.2..#\n##########\n#........#\n#........#\n"
+    "#........#\n#........#\n#........#\n#........#\n#........#\n##########\n",
+    "##########\n#........#\n#....3.3.#\n##########\n#........#\n#........#\n"
+    "#........#\n#........#\n#........#\n#........#\n#........#\n##########\n",
+};
+
+struct Player {
+  Player(std::string n, std::uint16_t reached = 1, std::vector<std::uint32_t> s = {})
+      : name(std::move(n)), level_reached(reached), scores(std::move(s)) {}
+  std::string name;
+  std::uint16_t level_reached;
+  std::vector<std::uint32_t> scores;  // levels 1, 2, … of pack index 1
+};
+
+class Session : public ::testing::Test {
+ public:
+  // Calls of the menus' entries.
+  static int main_menu_entries;
+  static int returns_to_main_menu;
+  static int returns_to_level_selection;
+
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The game folder: the staged data set, "data\lev.dat" replaced by the fixture pack unless
+  // `default_pack`, a configuration with these players unless none are given.
+  void make_folder(const std::vector<Player>& players, bool default_pack = false, std::uint32_t depth = 16);
+
+  // PLAY_GAME's start-up and RunGame's set-up; the main menu's entry starts the game when
+  // `start_game`, otherwise it only counts its calls.
+  void start(bool start_game = true);
+  // Leaves the loop and runs RunGame's end and the shutdown.
+  void stop();
+
+  // One pass of the main loop.
+  static void pass();
+  // Handles every waiting message, then runs `n` frames.
+  static void frames(int n = 1);
+  // Runs frames until `done` holds (false when `limit` frames were not enough).
+  static bool frames_until(const std::function<bool()>& done, int limit);
+  // A press (and its release) as the keyboard sends it, handled by the loop.
+  static void press(std::uint32_t key);
+  static void release(std::uint32_t key);
+  static void tap(std::uint32_t key);
+
+  // Walks the cursor to (x, y) with arrow taps, one cell at a time.
+  static bool walk_to(int x, int y);
+  // Grabs the block under the cursor and pushes it one cell with `arrow`.
+  static bool push(std::uint32_t arrow);
+  // Solves level 1 or 2 of the fixture pack and runs until the tally has started.
+  static bool solve_fixture_level(int level);
+  // Runs the tally to "Press any key" (skipping the count with a key when asked).
+  static bool run_tally_to_end(bool skip = false);
+
+  std::string read(const std::string& name) const { return folder.read_text(name); }
+  static assets::BoardEntry& entry(int player, int pack = 1) { return assets::configuration.entry(player, pack); }
+
+  testing_support::TempGameFolder folder;
+};
+
+}  // namespace session_testing
