@@ -17,7 +17,8 @@ TEST_F(Session, FirstLevelSolved) {
   frames(10);
   ASSERT_TRUE(solve_fixture_level(1));
   ASSERT_TRUE(run_tally_to_end());
-  EXPECT_EQ(entry(1).scores[0], 200u + 2380u);
+  EXPECT_EQ(session::tally.time_bonus, 2360u) << "finished in the second second";
+  EXPECT_EQ(entry(1).scores[0], 200u + 2360u);
   stop();
 }
 
