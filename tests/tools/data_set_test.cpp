@@ -560,6 +560,18 @@ TEST_F(DataSet, TheManualCoversWhatAPlayerNeeds) {
   const std::string html(bytes.begin(), bytes.end());
   for (const char* topic : {"How to play", "Keys and joystick", "level editor", "Skins", "Online", "Files and folders"})
     EXPECT_NE(html.find(topic), std::string::npos) << topic;
+  // Its pictures are files beside it, and there are some: the game screen, a menu, the editor.
+  int pictures = 0;
+  for (std::size_t at = html.find("src=\""); at != std::string::npos; at = html.find("src=\"", at + 1)) {
+    const std::string file = html.substr(at + 5, html.find('"', at + 5) - at - 5);
+    const auto png = assets::read_game_file("docs/" + file);
+    EXPECT_EQ(std::memcmp(png.data(), "\x89PNG", 4), 0) << file;
+    ++pictures;
+  }
+  EXPECT_GE(pictures, 3);
+  // It names the data folder one way, as the game writes it.
+  EXPECT_EQ(html.find("data\\"), std::string::npos);
+  EXPECT_EQ(html.find("Data/"), std::string::npos);
 }
 
 TEST(DataBuild, TwoBuildsGiveIdenticalFiles) {

@@ -63,13 +63,19 @@ void build_picture_containers(const SkinPlan& skin, const TrueTypeFont& bold, co
   if (skin.record_file.empty()) write_container("main\\mouse.gad", {p.mouse});
   const Frame preview = skin_preview(p);
   write_container(dir + "skin.gad", {preview});
+  const ReviewTexts texts{game_text(options.source_dir), editor_text(options.source_dir)};
+  if (skin.record_file.empty()) {
+    // The manual's pictures: the built-in skin's game screen, main menu and editor.
+    write_file("docs\\game.png", png_of(mock_game_screen(p, sample_board(), 5, 6, false)));
+    write_file("docs\\menu.png", png_of(main_menu_screen(p, texts)));
+    write_file("docs\\editor.png", png_of(mock_editor_screen(p, sample_board(), 1, 12)));
+  }
   if (!options.review_dir.empty()) {
     const auto& review = options.review_dir;
     const std::string name = skin.record.name;
     write_png(review / (name + "_game.png"), mock_game_screen(p, sample_board(), 5, 6, false));
     write_png(review / (name + "_editor.png"), mock_editor_screen(p, sample_board(), 1, 12));
-    review_screens(p, preview, name, {game_text(options.source_dir), editor_text(options.source_dir)}, review,
-                   skin.record_file.empty());
+    review_screens(p, preview, name, texts, review, skin.record_file.empty());
   }
 }
 

@@ -20,7 +20,7 @@ std::vector<std::uint8_t> png_bytes(int width, int height, const std::vector<std
   return bytes;
 }
 
-void write_png(const std::filesystem::path& path, const Frame& frame) {
+std::vector<std::uint8_t> png_of(const Frame& frame) {
   std::vector<std::uint8_t> rgb;
   rgb.reserve(frame.pixels.size() * 3);
   for (const std::uint16_t v : frame.pixels) {
@@ -29,7 +29,9 @@ void write_png(const std::filesystem::path& path, const Frame& frame) {
     rgb.push_back(static_cast<std::uint8_t>(c.g * 255 + 0.5f));
     rgb.push_back(static_cast<std::uint8_t>(c.b * 255 + 0.5f));
   }
-  assets::write_os_file_atomic(path, png_bytes(frame.width, frame.height, rgb));
+  return png_bytes(frame.width, frame.height, rgb);
 }
+
+void write_png(const std::filesystem::path& path, const Frame& frame) { assets::write_os_file_atomic(path, png_of(frame)); }
 
 }  // namespace databuild

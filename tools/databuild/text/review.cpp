@@ -103,6 +103,18 @@ Frame game_page_screen(const SkinPictures& p, const Fonts& f, const assets::Text
 
 }  // namespace
 
+Frame main_menu_screen(const SkinPictures& p, const ReviewTexts& texts) {
+  const Fonts f = fonts_of(p);
+  auto game = std::make_unique<assets::TextPages>();
+  assets::LayOutTextPages({reinterpret_cast<const std::uint8_t*>(texts.game.data()), texts.game.size()}, 8,
+                          assets::GAME_PAGE_WIDTH, *game);
+  Frame s = menu_background(p);
+  draw_menu_column(s, p, f, 0);
+  draw_centred(s, f.f18, "Main Menu", 360, 320, 15);
+  draw_page(s, f, game->pages[0], 330, 55);
+  return s;
+}
+
 void review_screens(const SkinPictures& p, const Frame& preview, const std::string& name, const ReviewTexts& texts,
                     const std::filesystem::path& dir, bool every_page) {
   const Fonts f = fonts_of(p);
@@ -111,13 +123,7 @@ void review_screens(const SkinPictures& p, const Frame& preview, const std::stri
                           assets::GAME_PAGE_WIDTH, *game);
   assets::LayOutTextPages({reinterpret_cast<const std::uint8_t*>(texts.editor.data()), texts.editor.size()}, 8,
                           assets::EDITOR_PAGE_WIDTH, *editor, assets::EDITOR_GLYPH_GAP);
-  {
-    Frame s = menu_background(p);
-    draw_menu_column(s, p, f, 0);
-    draw_centred(s, f.f18, "Main Menu", 360, 320, 15);
-    draw_page(s, f, game->pages[0], 330, 55);
-    write_png(dir / (name + "_menu.png"), s);
-  }
+  write_png(dir / (name + "_menu.png"), main_menu_screen(p, texts));
   write_png(dir / (name + "_options.png"), options_screen(p, f, *game, 0, preview, name));
   write_png(dir / (name + "_help.png"), help_screen(p, f, *game, 0));
   if (!every_page) return;
