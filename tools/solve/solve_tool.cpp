@@ -1,0 +1,247 @@
+// tumblix-solve: finds a way to finish a level, headless, through the game's own rules, and
+// prints it in the solution notation (tools/solve/steps.h) with the frames it takes and the score
+// it reaches; writes it as a demo file on request. Level designers check their levels with it.
+//
+//   tumblix-solve (--pack FILE --level N | --board TEXTFILE) [--demo FILE] [--player NAME]
+//                 [--max-pushes N] [--max-states N] [--max-frames N] [--grain N] [--first-moves]
+//   tumblix-solve --pack FILE --all [--first-moves] [bounds]
+//
+// --pack takes a path, or a name of the game folder as the game writes it ("data\userpack.dat",
+// looked up from the current folder). --all solves every level of the pack and prints one line
+// per level. --first-moves also tries every first push and counts those after which the level
+// can no longer be finished within the bounds.
+//
+// Exit codes: 0 solved (with --all: every level), 2 no solution within the bounds, 1 a damaged
+// or unsuitable input, 64 a usage error, any other value the operating system's error number.
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "assets/codec/codec.h"
+#include "assets/files/game_folder.h"
+#include "assets/files/io_error.h"
+#include "game/puzzle/board_frame.h"
+#include "game/puzzle/board_text.h"
+#include "game/puzzle/demo.h"
+#include "game/puzzle/hooks.h"
+#include "game/puzzle/rules.h"
+#include "tools/solve/search.h"
+#include "tools/solve/snapshot.h"
+#include "tools/solve/survey.h"
+
+namespace {
+
+using namespace puzzle;
+
+int usage(const std::string& why) {
+  if (!why.empty()) std::fprintf(stderr, "tumblix-solve: %s\n", why.c_str());
+  std::fprintf(stderr,
+               "usage: tumblix-solve (--pack FILE --level N | --board TEXTFILE) [--demo FILE] [--player NAME]\n"
+               "                     [--max-pushes N] [--max-states N] [--max-frames N] [--grain N] [--first-moves]\n"
+               "       tumblix-solve --pack FILE --all [--first-moves] [bounds]\n");
+  return 64;
+}
+
+int bad_input(const std::string& file, const std::string& why) {
+  std::fprintf(stderr, "tumblix-solve: %s: %s\n", file.c_str(), why.c_str());
+  return 1;
+}
+
+template <class T>
+std::optional<T> number(std::string_view s) {
+  T v{};
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
+  return v;
+}
+
+struct Options {
+  std::string pack, board_file, demo, player = "TUMBLIX";
+  std::optional<int> level;
+  bool all = false, first_moves = false;
+  solve::SearchBounds bounds;
+};
+
+std::vector<std::uint8_t> read_input(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) return assets::read_os_file(path);
+  // A name of the game folder, as the game and the editor write it.
+  assets::set_game_folder(std::filesystem::current_path());
+  return assets::read_game_file(path);
+}
+
+std::string bounds_text(const solve::SearchBounds& b) {
+  return "at most " + std::to_string(b.max_pushes) + " pushes, " + std::to_string(b.max_states) + " states, " +
+         std::to_string(b.max_frames) + " frames, " +
+         (b.grain == 0 ? std::string("pushes when a platform or lift arrives, leaves or turns")
+                       : "a wait every " + std::to_string(b.grain) + " frames");
+}
+
+double seconds_since(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+int write_demo(const Options& o, const solve::SearchResult& r, std::uint32_t pack_id, std::uint32_t level) {
+  auto record = std::make_unique<DemoRecord>();
+  record->player_name.assign(o.player, ' ');
+  record->score = r.score;
+  record->level = level;
+  record->pack_id = pack_id;
+  record->event_count = static_cast<std::uint32_t>(r.events.size());
+  if (r.events.size() > DEMO_EVENTS) return bad_input(o.demo, "the solution needs more events than a demo holds");
+  std::copy(r.events.begin(), r.events.end(), record->events.begin());
+  const std::string text = EncodeDemoFile(*record);
+  if (text.empty()) return bad_input(o.demo, "the demo cannot be packed");
+  assets::write_os_file_atomic(o.demo, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  return 0;
+}
+
+int solve_one(const Options& o, const std::optional<PackRecord>& pack) {
+  std::optional<TextBoard> text;
+  if (!o.board_file.empty()) {
+    const auto bytes = assets::read_os_file(o.board_file);
+    std::string why;
+    text = ParseBoardText(std::string(bytes.begin(), bytes.end()), &why);
+    if (!text) return bad_input(o.board_file, why);
+  }
+  auto restart = [&] {
+    ClearHooks();
+    if (text) BuildBoardFromText(*text);
+    else BuildLevelBoard(*pack, *o.level, PlayVariant::game);
+    BeginLevelPlay(PlayVariant::game);
+  };
+
+  restart();
+  const auto t0 = std::chrono::steady_clock::now();
+  solve::SearchResult r = solve::Solve(o.bounds);
+  const double seconds = seconds_since(t0);
+  if (!r.solved) {
+    std::printf("no solution within the bounds: %s (the search ended on %s after %zu states, %.2f s)\n",
+                bounds_text(o.bounds).c_str(), r.stopped == "states" ? "the state bound" : "the push bound",
+                r.states, seconds);
+    return 2;
+  }
+  restart();
+  const solve::Steps shorter = solve::ShortenSolution(r.steps);
+  restart();
+  const std::size_t states = r.states;
+  r = solve::PlaySolution(shorter);
+  r.states = states;
+  std::printf("solution: %s\n", solve::FormatSteps(r.steps).c_str());
+  std::printf("pushes: %d\n", r.pushes);
+  std::printf("frames: %u\n", r.frames);
+  std::printf("level score: %u\n", r.level_score);
+  std::printf("score: %u\n", r.score);
+  std::printf("states: %zu\n", r.states);
+  std::printf("seconds: %.3f\n", seconds);
+  if (o.first_moves) {
+    restart();
+    const solve::FirstMoves f = solve::SurveyFirstMoves(o.bounds);
+    std::printf("first moves: %d, losing: %d\n", f.moves, f.losing);
+  }
+  if (!o.demo.empty()) {
+    const std::uint32_t pack_id = pack ? pack->pack_id : STANDARD_PACK_ID;
+    const int rc = write_demo(o, r, pack_id, o.level ? static_cast<std::uint32_t>(*o.level) : 1u);
+    if (rc != 0) return rc;
+    std::printf("demo: %s\n", o.demo.c_str());
+  }
+  return 0;
+}
+
+int solve_all(const Options& o, const PackRecord& pack) {
+  std::printf("level  author            pushes  frames   score   states  seconds%s\n",
+              o.first_moves ? "  first moves  losing" : "");
+  int unsolved = 0;
+  for (int level = 1; level <= pack.level_count; ++level) {
+    ClearHooks();
+    BuildLevelBoard(pack, level, PlayVariant::game);
+    BeginLevelPlay(PlayVariant::game);
+    const auto t0 = std::chrono::steady_clock::now();
+    const solve::SearchResult r = solve::Solve(o.bounds);
+    const double seconds = seconds_since(t0);
+    if (!r.solved) {
+      ++unsolved;
+      std::printf("%5d  %-16s  no solution within the bounds (%zu states)\n", level,
+                  pack.authors[static_cast<std::size_t>(level - 1)].text().c_str(), r.states);
+      continue;
+    }
+    std::printf("%5d  %-16s  %6d  %6u  %6u  %7zu  %7.3f", level,
+                pack.authors[static_cast<std::size_t>(level - 1)].text().c_str(), r.pushes, r.frames, r.score,
+                r.states, seconds);
+    if (o.first_moves) {
+      ClearHooks();
+      BuildLevelBoard(pack, level, PlayVariant::game);
+      BeginLevelPlay(PlayVariant::game);
+      const solve::FirstMoves f = solve::SurveyFirstMoves(o.bounds);
+      std::printf("  %11d  %6d", f.moves, f.losing);
+    }
+    std::printf("\n");
+  }
+  if (unsolved > 0) std::printf("no solution within the bounds for %d levels: %s\n", unsolved, bounds_text(o.bounds).c_str());
+  return unsolved > 0 ? 2 : 0;
+}
+
+int run(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view flag = argv[i];
+    if (flag == "--all") {
+      o.all = true;
+      continue;
+    }
+    if (flag == "--first-moves") {
+      o.first_moves = true;
+      continue;
+    }
+    if (i + 1 >= argc) return usage("missing value after " + std::string(flag));
+    const std::string value = argv[++i];
+    auto count = [&](auto& field, auto low, auto high) {
+      using T = std::remove_reference_t<decltype(field)>;
+      const auto v = number<T>(value);
+      if (!v || *v < static_cast<T>(low) || *v > static_cast<T>(high)) return false;
+      field = *v;
+      return true;
+    };
+    bool ok = true;
+    if (flag == "--pack") o.pack = value;
+    else if (flag == "--board") o.board_file = value;
+    else if (flag == "--demo") o.demo = value;
+    else if (flag == "--player") o.player = value;
+    else if (flag == "--level") {
+      int level = 0;
+      ok = count(level, 1, PACK_LEVELS);
+      o.level = level;
+    } else if (flag == "--max-pushes") ok = count(o.bounds.max_pushes, 1, 200);
+    else if (flag == "--max-states") ok = count(o.bounds.max_states, 1, 100000000);
+    else if (flag == "--max-frames") ok = count(o.bounds.max_frames, 1, 10000000);
+    else if (flag == "--grain") ok = count(o.bounds.grain, 0, 1000);
+    else return usage("unknown option " + std::string(flag));
+    if (!ok) return usage("bad value for " + std::string(flag) + ": " + value);
+  }
+  if (o.player.size() > 24) return usage("a player name has at most 24 characters");
+  if (o.all && (o.pack.empty() || o.level || !o.board_file.empty() || !o.demo.empty()))
+    return usage("--all takes --pack and no --level, --board or --demo");
+  if (!o.all && o.board_file.empty() && (o.pack.empty() || !o.level)) return usage("give --pack and --level, or --board");
+  if (!o.board_file.empty() && !o.pack.empty()) return usage("give --pack or --board, not both");
+
+  std::optional<PackRecord> pack;
+  if (!o.pack.empty()) {
+    try {
+      pack = ReadPackRecord(assets::UnpackBuffer(read_input(o.pack)));
+    } catch (const assets::CodecError& e) {
+      return bad_input(o.pack, std::string("not a level pack: ") + e.what());
+    }
+    if (o.level && *o.level > pack->level_count)
+      return bad_input(o.pack, "level " + std::to_string(*o.level) + " is beyond the pack's " +
+                                   std::to_string(pack->level_count) + " levels");
+  }
+  return o.all ? solve_all(o, *pack) : solve_one(o, pack);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return assets::run_guarded_main(argc, argv, run); }
