@@ -8,7 +8,7 @@
 #include <queue>
 #include <unordered_set>
 
-#include "game/puzzle/board_frame.h"
+#include "game/puzzle/replay.h"
 #include "game/puzzle/demo.h"
 #include "game/puzzle/rules.h"
 #include "tools/solve/snapshot.h"
@@ -119,6 +119,7 @@ struct Search {
   std::unordered_set<std::uint64_t> seen;
   std::vector<Layer> layers;
   std::uint32_t best = NO_NODE;  // the best finished node so far
+  bool cut_by_pushes = false, cut_by_frames = false;
 
   explicit Search(const SearchBounds& b) : bounds(b) {}
 
@@ -130,13 +131,20 @@ struct Search {
 
   // Files the state the rules now hold as a child of `parent`.
   void arrive(const Node& n) {
-    if (n.frames > bounds.max_frames || !better_than_best(n.pushes, n.frames)) return;
-    if (LevelFinished()) {
+    if (n.frames > bounds.max_frames) {
+      cut_by_frames = true;
+      return;
+    }
+    if (!better_than_best(n.pushes, n.frames)) return;
+    if (ReplayFinished()) {
       nodes.push_back(n);
       best = static_cast<std::uint32_t>(nodes.size() - 1);
       return;
     }
-    if (n.pushes >= bounds.max_pushes && !moving) return;  // nothing left to try from it
+    if (n.pushes >= bounds.max_pushes && !moving) {  // nothing left to try from it
+      cut_by_pushes = true;
+      return;
+    }
     if (hopeless() || !seen.insert(GameKey()).second) return;
     nodes.push_back(n);
     const auto id = static_cast<std::uint32_t>(nodes.size() - 1);
@@ -144,9 +152,9 @@ struct Search {
     layers[n.pushes].push(Pending{n.frames, id, StoreGame()});
   }
 
-  void expand(const Pending& p, GameSnapshot& base) {
+  void expand(const Pending& p, PlaySnapshot& base) {
     LoadGame(p.game);
-    base = CaptureGame();
+    base = CaptureSnapshot();
     const Node parent = nodes[p.node];
     const bool resting = StepPlayer::at_rest();
 
@@ -164,10 +172,13 @@ struct Search {
       n.waited = frame_counter - parent.frames;
       arrive(n);
     }
-    if (parent.pushes >= bounds.max_pushes) return;
+    if (parent.pushes >= bounds.max_pushes) {
+      cut_by_pushes = true;
+      return;
+    }
 
     for (const Push& push : PushesNow()) {
-      RestoreGame(base);
+      RestoreSnapshot(base);
       StepPlayer player;
       player.search_frames = true;
       if (!moving && resting) {
@@ -190,7 +201,7 @@ struct Search {
         player.key(arrow, 1);
         if (!is_block(board.at(x + push.dx, push.y).kind) || board.at(x + push.dx, push.y).held != HELD) break;
         x += push.dx;
-        const GameSnapshot holding = CaptureGame();
+        const PlaySnapshot holding = CaptureSnapshot();
         player.key(KEY_SPACE, 1);
         Node n{p.node, 0, 0, static_cast<std::uint16_t>(parent.pushes + cells), push.x, push.y, push.dx,
                static_cast<std::uint8_t>(cells)};
@@ -201,15 +212,16 @@ struct Search {
           settled = settle_moving(player);
           // The next push starts at one of the moments a wait ends, which keeps the moments of the
           // search few; the solution's waits are shortened afterwards.
-          if (settled && !LevelFinished()) wait_a_while(player);
+          if (settled && !ReplayFinished()) wait_a_while(player);
           n.waited = frame_counter - pushed;
         } else {
           settled = player.settle(bounds.settle_limit);
         }
         n.frames = frame_counter;
         if (settled && n.pushes <= bounds.max_pushes) arrive(n);
+        if (n.pushes >= bounds.max_pushes) cut_by_pushes = true;
         if (!moving || n.pushes >= bounds.max_pushes) break;
-        RestoreGame(holding);
+        RestoreSnapshot(holding);
         const Cell& c = board.at(x, push.y);
         const int tx = x + push.dx;
         if (c.state != STATE_REST || board.at(x, push.y + 1).state != STATE_REST || tx < CURSOR_MIN_X ||
@@ -223,11 +235,11 @@ struct Search {
   // cell, leaves one or turns.
   void wait_a_while(StepPlayer& player) const {
     if (bounds.grain > 0) {
-      for (std::uint32_t i = 0; i < bounds.grain && !LevelFinished(); ++i) player.frame();
+      for (std::uint32_t i = 0; i < bounds.grain && !ReplayFinished(); ++i) player.frame();
       return;
     }
     const std::uint64_t before = moving_parts();
-    for (std::uint32_t i = 0; i < bounds.settle_limit && !LevelFinished() && moving_parts() == before; ++i)
+    for (std::uint32_t i = 0; i < bounds.settle_limit && !ReplayFinished() && moving_parts() == before; ++i)
       player.frame();
   }
 
@@ -235,7 +247,7 @@ struct Search {
   // a platform or a lift may go on moving.
   bool settle_moving(StepPlayer& player) const {
     for (std::uint32_t i = 0; i < bounds.settle_limit; ++i) {
-      if (LevelFinished() || quiet()) return true;
+      if (ReplayFinished() || quiet()) return true;
       player.frame();
     }
     return false;
@@ -294,7 +306,7 @@ SearchResult PlaySolution(const Steps& steps, std::uint32_t finish_limit) {
 }
 
 SearchResult Solve(const SearchBounds& bounds) {
-  const GameSnapshot start = CaptureGame();
+  const PlaySnapshot start = CaptureSnapshot();
   Search s(bounds);
   s.moving = board_moves_by_itself();
   s.nodes.push_back(Node{NO_NODE, frame_counter, 0, 0});
@@ -303,7 +315,7 @@ SearchResult Solve(const SearchBounds& bounds) {
   s.layers[0].push(Pending{frame_counter, 0, StoreGame()});
 
   SearchResult result;
-  GameSnapshot base;
+  PlaySnapshot base;
   for (std::size_t k = 0; k < s.layers.size(); ++k) {
     while (!s.layers[k].empty()) {
       if (s.seen.size() >= bounds.max_states) {
@@ -321,11 +333,12 @@ SearchResult Solve(const SearchBounds& bounds) {
   }
   result.states = s.seen.size();
   if (s.best == NO_NODE) {
-    if (result.stopped.empty()) result.stopped = "pushes";
+    if (result.stopped.empty())
+      result.stopped = s.cut_by_pushes ? "pushes" : s.cut_by_frames ? "frames" : "exhausted";
     return result;
   }
   // Played again from the start, the path makes the events and proves itself.
-  RestoreGame(start);
+  RestoreSnapshot(start);
   SearchResult played = PlaySolution(s.path(s.best));
   played.states = result.states;
   return played;
@@ -338,8 +351,8 @@ struct Trial {
   std::uint32_t frames = 0;
 };
 
-Trial try_steps(const GameSnapshot& start, const Steps& steps, int pushes) {
-  RestoreGame(start);
+Trial try_steps(const PlaySnapshot& start, const Steps& steps, int pushes) {
+  RestoreSnapshot(start);
   const SearchResult r = PlaySolution(steps);
   return {r.solved && r.pushes == pushes, r.frames};
 }
@@ -347,12 +360,12 @@ Trial try_steps(const GameSnapshot& start, const Steps& steps, int pushes) {
 }  // namespace
 
 Steps ShortenSolution(const Steps& steps) {
-  const GameSnapshot start = CaptureGame();
+  const PlaySnapshot start = CaptureSnapshot();
   const int pushes = PushCount(steps);
   Steps best = steps;
   Trial best_trial = try_steps(start, best, pushes);
   if (!best_trial.ok) {
-    RestoreGame(start);
+    RestoreSnapshot(start);
     return steps;
   }
   auto keep_if_shorter = [&](const Steps& candidate) {
@@ -395,8 +408,20 @@ Steps ShortenSolution(const Steps& steps) {
   }
   // A wait of nothing says nothing.
   std::erase_if(best, [](const Step& s) { return s.kind == Step::wait && s.frames == 0; });
-  RestoreGame(start);
+  RestoreSnapshot(start);
   return best;
+}
+
+SearchResult FindSolution(const SearchBounds& bounds) {
+  const PlaySnapshot start = CaptureSnapshot();
+  const SearchResult found = Solve(bounds);
+  if (!found.solved) return found;
+  RestoreSnapshot(start);
+  const Steps shorter = ShortenSolution(found.steps);
+  RestoreSnapshot(start);
+  SearchResult r = PlaySolution(shorter);
+  r.states = found.states;
+  return r;
 }
 
 }  // namespace solve

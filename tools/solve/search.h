@@ -34,7 +34,10 @@ struct SearchResult {
   std::uint32_t level_score = 0;  // removal points
   std::uint32_t score = 0;        // ReferenceScore: with the time bonus
   std::size_t states = 0;         // distinct states searched
-  std::string stopped;            // without a solution: the bound that ended the search
+  // Without a solution, why the search ended: "states" (the state bound), "pushes" or "frames"
+  // (every state within the bounds tried, and the bound cut some ways short), "exhausted" (every
+  // state reachable tried: the level cannot be finished). After a failed replay, its reason.
+  std::string stopped;
 };
 
 // A push the cursor can make now: a block at rest on something, the cell beside it free and
@@ -48,6 +51,9 @@ std::vector<Push> PushesNow();
 // Searches from the rules' current game (a level just started). The board is left in an
 // unspecified state.
 SearchResult Solve(const SearchBounds& bounds);
+
+// What the tool prints: Solve, then ShortenSolution, played once more from the same start.
+SearchResult FindSolution(const SearchBounds& bounds);
 
 // Plays a solution from the rules' current game (a level just started) and reports it as a
 // result: solved when the level is finished at its end. Makes the events the demo records.

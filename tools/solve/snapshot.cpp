@@ -1,4 +1,4 @@
-// Copies of the rules' game, whole and stored.
+// Stored states and their keys.
 #include "tools/solve/snapshot.h"
 
 #include <cstring>
@@ -9,22 +9,14 @@ namespace solve {
 
 using namespace puzzle;
 
-GameSnapshot CaptureGame() { return GameSnapshot{board, play, frame_counter}; }
-
-void RestoreGame(const GameSnapshot& s) {
-  board = s.board;
-  play = s.play;
-  frame_counter = s.frame_counter;
-}
-
 namespace {
 
 enum : std::uint8_t { STORED_EMPTY = 0, STORED_WALL = 1, STORED_CELL = 2 };
 
 }  // namespace
 
-// The background layer stays as built (it is never changed); marks are clear between frames and
-// the block counts follow the cells.
+// As the replay's snapshot: the background layer stays as built (it never changes); marks are
+// clear between frames and the block counts follow the cells.
 StoredGame StoreGame() {
   StoredGame s;
   s.bytes.reserve(GRID_ROWS * GRID_COLUMNS + 24 * sizeof(Cell) + sizeof(PlayState) + 8);

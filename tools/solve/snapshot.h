@@ -1,26 +1,20 @@
-// A copy of the whole game the rules play (board, play state, frame counter), to go back to: the
-// search tries a step, looks, and returns to where it was. Stored states keep only the cells that
-// differ from the empty and wall templates.
+// What the search keeps of the states it has still to expand, and the key of the states it has
+// seen. The live copies it goes back to are the replay's snapshots (game/puzzle/replay.h); the
+// states waiting in the search's layers are stored compactly, keeping only the cells that differ
+// from the empty and wall templates, since thousands of them wait at a time.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "game/puzzle/board.h"
+#include "game/puzzle/replay.h"
 #include "game/puzzle/rules.h"
 
 namespace solve {
 
-struct GameSnapshot {
-  puzzle::Board board;
-  puzzle::PlayState play;
-  std::uint32_t frame_counter = 0;
-};
-
-GameSnapshot CaptureGame();
-void RestoreGame(const GameSnapshot& s);
-
-// The playing layer, the play state and the frame counter in a few hundred bytes.
+// The playing layer, the play state and the frame counter in a few hundred bytes (a stepped game:
+// no events to hand over).
 struct StoredGame {
   std::vector<std::uint8_t> bytes;  // the cells, each a tag and, unless a template, the record
   puzzle::PlayState play;

@@ -24,10 +24,10 @@
 #include "assets/codec/codec.h"
 #include "assets/files/game_folder.h"
 #include "assets/files/io_error.h"
-#include "game/puzzle/board_frame.h"
 #include "game/puzzle/board_text.h"
 #include "game/puzzle/demo.h"
 #include "game/puzzle/hooks.h"
+#include "game/puzzle/replay.h"
 #include "game/puzzle/rules.h"
 #include "tools/solve/search.h"
 #include "tools/solve/snapshot.h"
@@ -81,6 +81,14 @@ std::string bounds_text(const solve::SearchBounds& b) {
                        : "a wait every " + std::to_string(b.grain) + " frames");
 }
 
+std::string why_stopped(const std::string& stopped) {
+  if (stopped == "states") return "the search stopped at the state bound";
+  if (stopped == "pushes") return "every way within the push bound tried";
+  if (stopped == "frames") return "every way within the frame bound tried";
+  if (stopped == "exhausted") return "every reachable state tried: the level cannot be finished";
+  return "the solution found does not replay: " + stopped;
+}
+
 double seconds_since(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
 }
@@ -110,27 +118,19 @@ int solve_one(const Options& o, const std::optional<PackRecord>& pack) {
   }
   auto restart = [&] {
     ClearHooks();
-    if (text) BuildBoardFromText(*text);
-    else BuildLevelBoard(*pack, *o.level, PlayVariant::game);
-    BeginLevelPlay(PlayVariant::game);
+    if (text) StartReplay(*text);
+    else StartReplay(*pack, *o.level);
   };
 
   restart();
   const auto t0 = std::chrono::steady_clock::now();
-  solve::SearchResult r = solve::Solve(o.bounds);
+  const solve::SearchResult r = solve::FindSolution(o.bounds);
   const double seconds = seconds_since(t0);
   if (!r.solved) {
-    std::printf("no solution within the bounds: %s (the search ended on %s after %zu states, %.2f s)\n",
-                bounds_text(o.bounds).c_str(), r.stopped == "states" ? "the state bound" : "the push bound",
-                r.states, seconds);
+    std::printf("no solution within the bounds: %s (%s; %zu states, %.2f s)\n", bounds_text(o.bounds).c_str(),
+                why_stopped(r.stopped).c_str(), r.states, seconds);
     return 2;
   }
-  restart();
-  const solve::Steps shorter = solve::ShortenSolution(r.steps);
-  restart();
-  const std::size_t states = r.states;
-  r = solve::PlaySolution(shorter);
-  r.states = states;
   std::printf("solution: %s\n", solve::FormatSteps(r.steps).c_str());
   std::printf("pushes: %d\n", r.pushes);
   std::printf("frames: %u\n", r.frames);
@@ -158,15 +158,15 @@ int solve_all(const Options& o, const PackRecord& pack) {
   int unsolved = 0;
   for (int level = 1; level <= pack.level_count; ++level) {
     ClearHooks();
-    BuildLevelBoard(pack, level, PlayVariant::game);
-    BeginLevelPlay(PlayVariant::game);
+    StartReplay(pack, level);
     const auto t0 = std::chrono::steady_clock::now();
     const solve::SearchResult r = solve::Solve(o.bounds);
     const double seconds = seconds_since(t0);
     if (!r.solved) {
       ++unsolved;
-      std::printf("%5d  %-16s  no solution within the bounds (%zu states)\n", level,
-                  pack.authors[static_cast<std::size_t>(level - 1)].text().c_str(), r.states);
+      std::printf("%5d  %-16s  no solution within the bounds (%s; %zu states)\n", level,
+                  pack.authors[static_cast<std::size_t>(level - 1)].text().c_str(), why_stopped(r.stopped).c_str(),
+                  r.states);
       continue;
     }
     std::printf("%5d  %-16s  %6d  %6u  %6u  %7zu  %7.3f", level,
@@ -174,8 +174,7 @@ int solve_all(const Options& o, const PackRecord& pack) {
                 r.states, seconds);
     if (o.first_moves) {
       ClearHooks();
-      BuildLevelBoard(pack, level, PlayVariant::game);
-      BeginLevelPlay(PlayVariant::game);
+      StartReplay(pack, level);
       const solve::FirstMoves f = solve::SurveyFirstMoves(o.bounds);
       std::printf("  %11d  %6d", f.moves, f.losing);
     }

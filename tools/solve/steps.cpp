@@ -5,6 +5,7 @@
 
 #include "game/puzzle/board_frame.h"
 #include "game/puzzle/demo.h"
+#include "game/puzzle/replay.h"
 #include "game/puzzle/rules.h"
 
 namespace solve {
@@ -123,7 +124,7 @@ void StepPlayer::frame() {
     }
     board.clear_marks();
   } else {
-    BoardFrame();
+    ReplayFrame();
   }
   counter_moved_ = frame_counter != before;
 }
@@ -137,7 +138,7 @@ void StepPlayer::ready_for_keys() {
 void StepPlayer::key(std::uint8_t code, std::uint8_t up) {
   ready_for_keys();
   events.push_back(DemoEvent{frame_counter, code, up});
-  PlayKeys(code, up);
+  ReplayKey(code, up);
 }
 
 bool StepPlayer::at_rest() {
@@ -155,7 +156,7 @@ bool StepPlayer::at_rest() {
 
 bool StepPlayer::settle(std::uint32_t limit) {
   for (std::uint32_t tries = 0; tries < limit; ++tries) {
-    if (LevelFinished()) return true;
+    if (ReplayFinished()) return true;
     if (at_rest()) {
       frame();
       if (at_rest()) return true;
@@ -167,9 +168,9 @@ bool StepPlayer::settle(std::uint32_t limit) {
 }
 
 bool StepPlayer::finish(std::uint32_t limit) {
-  for (std::uint32_t i = 0; i < limit && !LevelFinished(); ++i) frame();
-  if (!LevelFinished()) failure = "the level is not finished";
-  return LevelFinished();
+  for (std::uint32_t i = 0; i < limit && !ReplayFinished(); ++i) frame();
+  if (!ReplayFinished()) failure = "the level is not finished";
+  return ReplayFinished();
 }
 
 bool StepPlayer::walk_to(int x, int y) {
