@@ -4,8 +4,11 @@
 // before anything was drawn there.
 #include "tools/databuild/pictures/screens.h"
 
+#include <array>
 #include <cmath>
+#include <vector>
 
+#include "tools/databuild/pictures/cells.h"
 #include "tools/databuild/pictures/layout.h"
 #include "tools/databuild/pictures/logo.h"
 #include "tools/databuild/pictures/panels.h"
@@ -31,20 +34,74 @@ struct Rect {
 };
 constexpr Rect CAPTION_PLATE{440, 546, 624, 580};
 
+// Woodland's fireflies: scattered over the whole backdrop, more of them low down.
+const std::vector<Vec2>& fireflies() {
+  static const std::vector<Vec2> points = [] {
+    std::vector<Vec2> v;
+    Random r(97);
+    for (int i = 0; i < 70; ++i) {
+      const float y = 600.0f * std::sqrt(r.uniform());
+      v.push_back({r.range(0.0f, 800.0f), y});
+    }
+    return v;
+  }();
+  return points;
+}
+
+// Classic's backdrop is the machine's blueprint: a drafting grid with chalk sketches of blocks
+// tumbling down dashed fall lines, where the menus and the game leave the backdrop in view.
+struct Sketch {
+  Vec2 centre;
+  float turn;   // of the block, in turns
+  float drop;   // length of its fall line
+  int symbol;   // the kind whose symbol it carries
+};
+const Sketch SKETCHES[] = {{{62, 44}, 0.04f, 46, 2},  {{236, 62}, -0.06f, 34, 5}, {{84, 270}, 0.09f, 40, 4},
+                           {{232, 292}, -0.03f, 24, 9}, {{772, 96}, 0.07f, 60, 3}, {{772, 330}, -0.05f, 70, 7},
+                           {{300, 590}, 0.0f, 0, 6}};
+
+float sketch_distance(const Sketch& k, Vec2 p) {
+  const Vec2 q = rotate(p - k.centre, -k.turn);
+  float d = std::fabs(sd_round_box(q, {0, 0}, {15, 15}, 4)) - 0.6f;
+  // The symbol, drawn as an outline too.
+  const SymbolShape symbol = make_symbol(symbol_of_kind(k.symbol), {0, 0.5f}, 7.0f);
+  d = std::fmin(d, std::fabs(symbol_distance(symbol, q)) - 0.5f);
+  if (k.drop > 0) {
+    // The dashed fall line below it and its arrow head.
+    const float top = k.centre.y + 22, bottom = top + k.drop;
+    if (p.y > top && p.y < bottom && std::fmod(p.y - top, 7.0f) < 4.0f) d = std::fmin(d, std::fabs(p.x - k.centre.x) - 0.5f);
+    const std::array<Vec2, 3> head = {{{k.centre.x - 4, bottom - 5}, {k.centre.x + 4, bottom - 5}, {k.centre.x, bottom + 1}}};
+    d = std::fmin(d, sd_polygon(p, head));
+  }
+  return d;
+}
+
 Rgb backdrop_at(const Look& look, float x, float y) {
   Rgb c = mix(look.backdrop_top, look.backdrop_bottom, y / 600.0f);
   if (look.theme == Theme::Classic) {
-    // Fine diagonal lines and a soft light from the upper left.
-    const float line = std::fmod(x + y, 7.0f);
-    if (line < 1.0f) c = mix(c, look.backdrop_pattern, 0.35f);
     const float glow = 1.0f - clamp01(length(Vec2{x - 150, y - 80}) / 650.0f);
     c = mix(c, look.backdrop_pattern, 0.35f * glow * glow);
+    // The drafting grid: fine lines every 16 pixels, stronger ones every 80.
+    const float fx = std::fmod(x, 16.0f), fy = std::fmod(y, 16.0f);
+    if (fx < 1.0f || fy < 1.0f) c = mix(c, look.backdrop_pattern, 0.45f);
+    if (std::fmod(x, 80.0f) < 1.0f || std::fmod(y, 80.0f) < 1.0f) c = mix(c, scale(look.backdrop_pattern, 1.4f), 0.5f);
+    const Rgb chalk = hex(0xA8BCEA);
+    for (const Sketch& k : SKETCHES) {
+      if (std::fabs(x - k.centre.x) > 24 || y < k.centre.y - 24 || y > k.centre.y + 30 + k.drop) continue;
+      c = mix(c, chalk, 0.42f * coverage(sketch_distance(k, {x, y}), 1.0f));
+    }
   } else {
-    // Dappled light through leaves.
+    // Dappled light through leaves, and fireflies in the dark between the trees.
     const float n = fractal_noise(x / 38.0f, y / 38.0f, 91, 4);
     c = mix(c, look.backdrop_pattern, smoothstep(0.45f, 0.75f, n) * 0.8f);
     const float leaf = fractal_noise(x / 9.0f, y / 14.0f, 92, 2);
     if (leaf > 0.72f) c = mix(c, scale(look.backdrop_pattern, 1.3f), 0.4f);
+    for (const Vec2& f : fireflies()) {
+      const float d2 = (x - f.x) * (x - f.x) + (y - f.y) * (y - f.y);
+      if (d2 > 100) continue;
+      const float glow = std::exp(-d2 / 9.0f) * 0.9f + std::exp(-d2 / 1.2f) * 0.6f;
+      c = add(c, scale(hex(0xD8F070), glow));
+    }
   }
   return c;
 }
