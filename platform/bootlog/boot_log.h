@@ -3,6 +3,10 @@
 // checkpoints of the start-up and mode-change paths. Other layers (the packed-file loader, the HTTP
 // client, the session protocol) write their own lines into it. Writes while the log is closed do
 // nothing, so tools and tests that never open it can run the same code.
+//
+// The log has no lock: it is written only from the thread that runs the window and the main loop.
+// Another thread (the HTTP client's worker) hands its lines to that thread instead
+// (platform/system/text_lines.h).
 #pragma once
 
 #include <cstdint>

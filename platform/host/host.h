@@ -160,6 +160,10 @@ struct WindowTable {
   bool (*peek_message)(Msg& msg, WindowHandle window);
   bool (*get_message)(Msg& msg, WindowHandle window);
   bool (*post_message)(WindowHandle window, std::uint32_t message, std::uint32_t wparam, std::int32_t lparam);
+  // PostMessage to the window from another thread: the message waits under a lock until the
+  // window's thread next looks at its queue and joins it then, behind what was posted before
+  // (dropped when no window exists by then).
+  void (*post_message_from_thread)(std::uint32_t message, std::uint32_t wparam, std::int32_t lparam);
   void (*post_quit_message)(int exit_code);
   std::int32_t (*send_message)(WindowHandle window, std::uint32_t message, std::uint32_t wparam, std::int32_t lparam);
   std::int32_t (*dispatch_message)(const Msg& msg);

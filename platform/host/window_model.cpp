@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <deque>
+#include <mutex>
 #include <optional>
 
 #include "platform/host/dx_result.h"
@@ -137,8 +138,33 @@ void check_endpoint() {
   }
 }
 
+// Messages other threads posted: the only state of the model another thread touches.
+struct Inbox {
+  std::mutex lock;
+  std::vector<Msg> messages;
+};
+Inbox& inbox() {
+  static Inbox box;
+  return box;
+}
+
+void take_inbox() {
+  std::vector<Msg> arrived;
+  {
+    std::lock_guard<std::mutex> hold(inbox().lock);
+    arrived.swap(inbox().messages);
+  }
+  for (Msg& m : arrived) {
+    if (st().win.handle == 0) continue;
+    m.window = st().win.handle;
+    m.time = now();
+    st().queue.push_back(m);
+  }
+}
+
 void pump() {
   if (st().hooks.pump != nullptr) st().hooks.pump();
+  take_inbox();
   check_endpoint();
 }
 
@@ -442,6 +468,11 @@ bool post_message(WindowHandle w, std::uint32_t message, std::uint32_t wparam, s
   return true;
 }
 
+void post_message_from_thread(std::uint32_t message, std::uint32_t wparam, std::int32_t lparam) {
+  std::lock_guard<std::mutex> hold(inbox().lock);
+  inbox().messages.push_back(Msg{0, message, wparam, lparam, 0});
+}
+
 void post_quit_message(int) { st().quit_posted = true; }
 
 std::int32_t send_message(WindowHandle w, std::uint32_t message, std::uint32_t wparam, std::int32_t lparam) {
@@ -731,6 +762,7 @@ void fill_table(WindowTable& t) {
   t.peek_message = peek_message;
   t.get_message = get_message;
   t.post_message = post_message;
+  t.post_message_from_thread = post_message_from_thread;
   t.post_quit_message = post_quit_message;
   t.send_message = send_message;
   t.dispatch_message = dispatch_message;
@@ -866,6 +898,8 @@ void reset() {
   const HostHooks hooks = s.hooks;
   s = State{};
   s.hooks = hooks;
+  std::lock_guard<std::mutex> hold(inbox().lock);
+  inbox().messages.clear();
 }
 
 }  // namespace dxsystem::host::model

@@ -38,7 +38,8 @@ extern bool drawing_enabled;     // blits and presents may touch the surfaces
 extern bool surfaces_ready;      // the last restore or the start-up has completed
 // cleared by close or destroy; atomic because the sound stream thread reads it
 extern std::atomic<bool> running;
-extern bool redraw_in_progress;  // the window procedure is inside RepaintHandler
+// the window procedure is inside RepaintHandler; atomic because a worker may wait on it
+extern std::atomic<bool> redraw_in_progress;
 extern bool message_guard_free;  // no mode-related message is being handled
 extern bool repaint_request;     // the next paint redraws the whole screen first
 extern bool hide_to_tray;        // F9 was pressed; the main loop hides the window

@@ -14,5 +14,6 @@
 #include "platform/system/message_pump.h"
 #include "platform/system/mode_change.h"
 #include "platform/system/startup.h"
+#include "platform/system/text_lines.h"
 #include "platform/system/tray_icon.h"
 #include "platform/system/window_proc.h"

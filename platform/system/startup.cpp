@@ -14,6 +14,7 @@
 #include "platform/system/dx_messages.h"
 #include "platform/system/dx_state.h"
 #include "platform/system/library_variant.h"
+#include "platform/system/text_lines.h"
 #include "platform/system/window_proc.h"
 
 namespace dxsystem {
@@ -35,6 +36,7 @@ void init_dxsystem(std::string_view name) {
   }
   open_boot_log();
   reset_dx_state();
+  reset_text_lines();
   window_name = name.empty() ? std::string("ZR_STD NAME") : std::string(name);
   free_all_images();
   init_dirty_list();

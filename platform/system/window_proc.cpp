@@ -14,6 +14,7 @@
 #include "platform/system/dx_state.h"
 #include "platform/system/game_timer.h"
 #include "platform/system/mode_change.h"
+#include "platform/system/text_lines.h"
 #include "platform/system/tray_icon.h"
 
 namespace dxsystem {
@@ -131,6 +132,9 @@ std::int32_t window_proc(WindowHandle window, std::uint32_t message, std::uint32
     case WM_MBUTTONUP: return 0;
     case WM_LBUTTONDBLCLK:
       log_value("mouse_double_click ", 1);
+      return 0;
+    case WM_TEXTLINE:
+      draw_posted_line();
       return 0;
     case WM_TRAYICON:
       if (low_word(static_cast<std::uint32_t>(lparam)) == WM_LBUTTONDOWN ||
