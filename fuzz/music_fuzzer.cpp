@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const assets::CorruptDataError&) {
   }
   try {
-    dxsystem::read_sample_file(input, "fuzz.smp");
+    dxsystem::load_sample(input, "fuzz.smp");
   } catch (const assets::CorruptDataError&) {
   }
   play_wav(input);

@@ -43,7 +43,7 @@ void fail_with_io_error(const IoError& e) {
     // Each sink may itself hit a file error; the first report stands.
     try { if (io_error_log_sink) io_error_log_sink(message); } catch (...) {}
     try { if (before_io_error_exit) before_io_error_exit(e); } catch (...) {}
-    try { if (io_error_box_sink) io_error_box_sink(message); } catch (...) {}
+    try { if (io_error_box_sink && e.message_box) io_error_box_sink(message); } catch (...) {}
   }
   std::exit(io_error_exit_code(e));
 }

@@ -16,6 +16,7 @@ struct IoError : std::runtime_error {
   std::string file;       // the name as the program gave it ("data\lev.dat")
   int code;               // the operating system's error number (errno)
   std::string detail;     // the operating system's error text, or what is wrong with the data
+  bool message_box = true;  // false: never shown in a message box (the boot log's own failures)
 };
 
 // A file that was read but whose content cannot be used (a packed stream that does not unpack, a
@@ -40,7 +41,8 @@ extern void (*io_error_log_sink)(std::string_view message);
 extern void (*io_error_box_sink)(std::string_view message);
 extern void (*before_io_error_exit)(const IoError& e);
 
-// Reports the error to every sink, then ends the process with `io_error_exit_code`.
+// Reports the error to every sink (the box sink only when the error allows a message box), then
+// ends the process with `io_error_exit_code`.
 [[noreturn]] void fail_with_io_error(const IoError& e);
 
 // Runs `body` and turns any escaping exception into the system's reaction: an IoError into the

@@ -22,12 +22,19 @@ std::string log_path;        // the resolved path, kept for the reopen at checkp
 char buffer[BUFFER_SIZE];
 std::size_t buffered = 0;
 
+// The log's own failures end the program like any file error, but never with a message box.
+[[noreturn]] void throw_log_error(std::string_view op, int err) {
+  assets::IoError e(std::string(op), log_name, err, std::strerror(err));
+  e.message_box = false;
+  throw e;
+}
+
 void fail(const char* op, int err) {
   const int fd = log_fd;
   log_fd = -1;  // the log is unusable from here on; the error report must not write into it
   buffered = 0;
   if (fd >= 0) ::close(fd);
-  assets::throw_io_error(op, log_name, err);
+  throw_log_error(op, err);
 }
 
 void flush_buffer() {
@@ -90,15 +97,19 @@ std::string boot_log_banner() {
   return banner;
 }
 
-void open_boot_log(std::string_view name) {
+void open_boot_log(std::string_view name, LogBanner banner) {
   if (log_fd >= 0) close_boot_log();
   log_name = std::string(name);
-  log_path = assets::resolve_name(name).string();
+  try {
+    log_path = assets::resolve_name(name).string();
+  } catch (const assets::IoError& e) {
+    throw_log_error("create", e.code);
+  }
   log_fd = ::open(log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (log_fd < 0) assets::throw_io_error("create", log_name, errno);
+  if (log_fd < 0) throw_log_error("create", errno);
   buffered = 0;
   assets::io_error_log_sink = log_io_error;
-  put(boot_log_banner());
+  if (banner == LogBanner::platform) put(boot_log_banner());
 }
 
 void log_checkpoint() {
@@ -106,10 +117,10 @@ void log_checkpoint() {
   flush_buffer();
   if (::close(log_fd) != 0) {
     log_fd = -1;
-    assets::throw_io_error("close", log_name, errno);
+    throw_log_error("close", errno);
   }
   log_fd = ::open(log_path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  if (log_fd < 0) assets::throw_io_error("open", log_name, errno);
+  if (log_fd < 0) throw_log_error("open", errno);
 }
 
 void close_boot_log() {
@@ -117,7 +128,7 @@ void close_boot_log() {
   flush_buffer();
   const int fd = log_fd;
   log_fd = -1;
-  if (::close(fd) != 0) assets::throw_io_error("close", log_name, errno);
+  if (::close(fd) != 0) throw_log_error("close", errno);
 }
 
 bool boot_log_is_open() { return log_fd >= 0; }

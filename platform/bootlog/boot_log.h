@@ -21,8 +21,12 @@ inline constexpr int BANNER_WIDTH = 78;
 // The banner's title lines, each exactly 78 characters framed by asterisks.
 std::string boot_log_banner();
 
-// Creates or truncates the log, writes the banner. Failure: run-time input/output error.
-void open_boot_log(std::string_view name = BOOT_LOG_NAME);
+// Creates or truncates the log and writes the platform's banner, or nothing for a log of its own
+// kind (the launcher's "DATA\bootlog_sc.txt"). A failure of the log itself (open, write, close)
+// is a run-time input/output error that is never shown in a message box, also once a window
+// exists: the log is how the user learns what went wrong.
+enum class LogBanner : std::uint8_t { platform, none };
+void open_boot_log(std::string_view name = BOOT_LOG_NAME, LogBanner banner = LogBanner::platform);
 // Closes the file and reopens it for appending: everything written so far is on disk.
 void log_checkpoint();
 // Flushes and closes; nothing is written afterwards.

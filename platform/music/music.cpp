@@ -89,7 +89,7 @@ void load_music(int index) {
     track.name = record.sample_name;
     track.events = record.events;
     const std::string sample_name = folder + "Muzzon\\" + record.sample_name;
-    track.sample = read_sample_file(read_music_data(sample_name), sample_name);
+    track.sample = load_sample(read_music_data(sample_name), sample_name);
     std::int64_t n;
     if (record.kind == LOOP_TRACK) {
       n = round_half_even(static_cast<__int128>(record.bars) * UNITS_PER_BAR * file.tempo, 100);

@@ -65,7 +65,7 @@ MusicPieceFile read_music_file(std::span<const std::uint8_t> bytes, std::string_
   return piece;
 }
 
-MusicSample read_sample_file(std::span<const std::uint8_t> bytes, std::string_view file) {
+MusicSample load_sample(std::span<const std::uint8_t> bytes, std::string_view file) {
   if (bytes.size() < SAMPLE_HEADER_SIZE)
     refuse(file, "sample file of " + std::to_string(bytes.size()) + " bytes has no complete header");
   MusicSample sample;

@@ -63,6 +63,6 @@ struct MusicSample {
 
 // Reads a sample file, widening 8-bit unsigned data b to (b - 128) * 256. Refused: a file shorter
 // than its header and data length say, no channels, bits other than 8 or 16.
-MusicSample read_sample_file(std::span<const std::uint8_t> bytes, std::string_view file);
+MusicSample load_sample(std::span<const std::uint8_t> bytes, std::string_view file);
 
 }  // namespace dxsystem

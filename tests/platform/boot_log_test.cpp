@@ -87,6 +87,15 @@ TEST_F(BootLog, ValuesAreWrittenInTheirEncodings) {
                 std::string(19, '-') + "\r\n" + std::string(36, '!') + "\r\n");
 }
 
+TEST_F(BootLog, ALogOfItsOwnKindHasNoBannerAndIsReplacedAtEachStart) {
+  folder.write("Data/bootlog_sc.txt", "an old run");
+  dxsystem::open_boot_log("DATA\\bootlog_sc.txt", dxsystem::LogBanner::none);
+  dxsystem::log_line("checkpoint 1");
+  dxsystem::log_checkpoint();
+  EXPECT_EQ(folder.read_text("Data/bootlog_sc.txt"), "checkpoint 1\r\n");
+  dxsystem::close_boot_log();
+}
+
 TEST_F(BootLog, WritesReachTheDiskAtCheckpointsNotBefore) {
   dxsystem::open_boot_log();
   dxsystem::log_line("starting init_window_system");

@@ -116,13 +116,13 @@ TEST(MusicFileReader, AcceptsTheLargestPieceTheFormatAllows) {
 }
 
 TEST(MusicSampleReader, WidensEightBitAndRefusesImpossibleSamples) {
-  const MusicSample s = read_sample_file(samples::sample_file(1, 8000, 8, {0x80, 0xFF, 0x00, 0x81}), "s");
+  const MusicSample s = load_sample(samples::sample_file(1, 8000, 8, {0x80, 0xFF, 0x00, 0x81}), "s");
   EXPECT_EQ(s.data, (std::vector<std::int16_t>{0, 32512, -32768, 256}));
   EXPECT_EQ(s.bits, 16);
   EXPECT_EQ(s.data_length, 8u);
   EXPECT_EQ(s.frame_count, 4u);
 
-  const MusicSample stereo = read_sample_file(samples::sample_file(2, 8000, 16, std::vector<std::uint8_t>(16)), "s");
+  const MusicSample stereo = load_sample(samples::sample_file(2, 8000, 16, std::vector<std::uint8_t>(16)), "s");
   EXPECT_EQ(stereo.frame_count, 4u);  // the frames of the file ...
   EXPECT_EQ(stereo.data.size(), 8u);  // ... and every value, treated as one channel
 
@@ -131,7 +131,7 @@ TEST(MusicSampleReader, WidensEightBitAndRefusesImpossibleSamples) {
   for (const auto& bytes : {std::vector<std::uint8_t>(11), samples::sample_file(0, 8000, 16, {1, 2}),
                             samples::sample_file(1, 8000, 12, {1, 2}), samples::sample_file(1, 8000, 24, {1, 2, 3}),
                             longer})
-    EXPECT_THROW(read_sample_file(bytes, "s"), assets::CorruptDataError);
+    EXPECT_THROW(load_sample(bytes, "s"), assets::CorruptDataError);
 }
 
 TEST(MusicResampling, PicksNearestFramesAndStaysInsideTheOldData) {

@@ -1,7 +1,12 @@
 // Start-up and the window: the mode each desktop gives, the start-up failures and their message
 // boxes, the single-instance refusal, keys through the window procedure, F9 and the tray-click
 // path, the game clock, painting with the repaint request, the accelerator, and shutdown.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "assets/files/io_error.h"
 
 #include "platform/host/dx_result.h"
 #include "tests/platform/window_fixture.h"
@@ -122,6 +127,54 @@ TEST_F(WindowStartup, StartUpFailuresEndWithTheirMessages) {
     c.arrange();
     EXPECT_EXIT(start(), testing::ExitedWithCode(1), c.message);
     cpu_identification = read_cpu_identification;
+    TearDown();
+  }
+}
+
+// Once the window exists a run-time error is also shown in a message box, except when the boot
+// log itself fails: the log's own failures end the program with the error alone.
+TEST_F(WindowStartup, TheBootLogsOwnFailuresShowNoMessageBox) {
+  struct Case {
+    const char* name;
+    void (*fail)(const std::filesystem::path& data);
+    int exit_code;
+    const char* error;
+    bool box;
+  };
+  const Case cases[] = {
+      {"a write", [](const std::filesystem::path& data) {
+         std::filesystem::remove(data / "bootlog.txt");
+         std::filesystem::create_symlink("/dev/full", data / "bootlog.txt");
+         log_checkpoint();
+         for (int i = 0; i < 100; ++i) log_line("a line that will not fit");
+       }, ENOSPC, "Run-time input/output error: write \"Data\\bootlog.txt\"", false},
+      {"the reopen at a checkpoint", [](const std::filesystem::path& data) {
+         std::filesystem::remove_all(data);
+         log_checkpoint();
+       }, ENOENT, "Run-time input/output error: open \"Data\\bootlog.txt\"", false},
+      {"another file, for contrast", [](const std::filesystem::path&) {
+         assets::throw_io_error("open", "data\\lev.dat", ENOENT);
+       }, ENOENT, "Run-time input/output error: open \"data\\lev.dat\"", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    ASSERT_TRUE(start());
+    static const Case* current;
+    static std::filesystem::path data;
+    current = &c;
+    data = folder.path() / "Data";
+    const std::string box = std::string("Tumblix: ") + c.error;
+    EXPECT_EXIT(assets::run_guarded([](void*) {
+                  current->fail(data);
+                  return 0;
+                }, nullptr),
+                testing::ExitedWithCode(c.exit_code),
+                c.box ? testing::Matcher<const std::string&>(testing::HasSubstr(box))
+                      : testing::AllOf(testing::HasSubstr(c.error), testing::Not(testing::HasSubstr("Tumblix: "))));
+    // The child changed the folder; the next start needs a log it can write.
+    std::filesystem::remove(data / "bootlog.txt");
+    std::filesystem::create_directories(data);
     TearDown();
   }
 }

@@ -434,7 +434,7 @@ TEST_F(DataSet, MusicPiecesAndTheirSamplesParseWithTheGamesReaders) {
       for (const auto& t : c.tracks) {
         const std::string sample_name = skin.record.music_folder + "Muzzon\\" + t.sample_name;
         const auto stored = assets::read_game_file(sample_name);
-        const auto sample = dxsystem::read_sample_file(stored, sample_name);
+        const auto sample = dxsystem::load_sample(stored, sample_name);
         EXPECT_EQ(sample.channels, 1);
         const unsigned bits = stored[6] | stored[7] << 8;  // as stored, before the reader widens 8-bit data
         if (t.kind == dxsystem::LOOP_TRACK) {
