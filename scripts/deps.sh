@@ -13,6 +13,7 @@ packages=(
   libbenchmark-dev                   # benchmarks in bench/
   libstb-dev fonts-dejavu-core       # the data builder rasterises the game font
   xvfb xauth xdotool                 # desktop tests under a virtual X server
+  tinyproxy-bin                      # the online tests' real forward proxy on loopback
 )
 
 missing=()

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "assets/codec/codec.h"
+#include "assets/config/online_settings.h"
 #include "assets/files/game_folder.h"
 #include "assets/images/container.h"
 #include "assets/images/font_recolour.h"
@@ -95,6 +96,13 @@ TEST_F(DataSet, EveryFileTheGameAndTheEditorOpenExists) {
   // The editor's own names for the same files.
   for (const char* e : databuild::EFFECT_FILES) names.push_back(std::string("Main\\") + e);
   for (const auto& n : names) EXPECT_TRUE(assets::file_exists(n)) << n;
+}
+
+TEST_F(DataSet, OnlineSettingsNameTheReferenceServerOnThisMachine) {
+  const auto settings = assets::ReadOnlineSettings();
+  EXPECT_EQ(settings.server, "127.0.0.1:8040");
+  EXPECT_FALSE(settings.proxy);
+  EXPECT_TRUE(settings.problems.empty());
 }
 
 TEST_F(DataSet, ContainersParseWithTheFrameSizesTheirCoordinatesNeed) {
