@@ -13,7 +13,6 @@
 #include "net/client/client_state.h"
 #include "net/client/proxy_setting.h"
 #include "net/client/socket_link.h"
-#include "net/client/worker_lines.h"
 #include "platform/bootlog/boot_log.h"
 
 namespace net {
@@ -35,10 +34,7 @@ struct UnloadSockets {
   }
 } unload_sockets;
 
-void say(std::string_view text) {
-  detail::deliver_worker_lines();
-  MessageSink(text);
-}
+void say(std::string_view text) { MessageSink(text); }
 
 void log_bytes(std::span<const std::uint8_t> bytes) {
   dxsystem::log_text(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
@@ -146,12 +142,8 @@ std::int32_t ExecuteRequest() {
   } catch (const std::system_error&) {
     state.busy.store(false);
   }
-  while (state.busy.load()) {
-    detail::deliver_worker_lines();
-    IdleProcedure();
-  }
+  while (state.busy.load()) IdleProcedure();
   if (state.worker.joinable()) state.worker.join();
-  detail::deliver_worker_lines();
 
   switch (state.status.load()) {
     case NET_ANSWERED:

@@ -9,8 +9,10 @@
 // number of AppendQueryText / AppendQueryBytes, ExecuteRequest and reading the answer;
 // StopTransfer at the end or when an answer is not what the caller expects.
 //
-// Threads: the worker never calls the sinks. Its status lines are handed to the calling thread,
-// which shows them from its waiting loop, so drawing stays on the thread that owns the window.
+// Threads: the worker reports its status lines through the message sink from its own thread, so
+// the sink must be callable from any thread. The transfer screens pass it the platform's
+// show_text_line, which posts a worker's line to the window's queue; the waiting loop's idle
+// procedure pumps that queue, so the lines are drawn at once on the thread that owns the window.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +37,8 @@ inline constexpr std::size_t ANSWER_TRACE_SIZE = 3049;
 using TextSink = void (*)(std::string_view text);
 using IdleProc = void (*)();
 
-// Shows one line to the user (a transfer screen line); called on the calling thread only.
+// Shows one line to the user (a transfer screen line); called on the calling thread and on the
+// worker's, so it must be safe on any thread.
 extern TextSink MessageSink;
 // Shows a progress text, a whole number followed by "%".
 extern TextSink ProgressSink;

@@ -8,7 +8,6 @@
 #include "assets/config/online_settings.h"
 #include "net/client/client_state.h"
 #include "net/client/socket_link.h"
-#include "net/client/worker_lines.h"
 
 namespace net::detail {
 
@@ -18,7 +17,7 @@ void append(std::vector<std::uint8_t>& out, std::string_view text) { out.insert(
 
 // A line from the worker, unless the request has been cancelled.
 void say(const ClientState& c, std::string_view text) {
-  if (!c.stop_requested.load()) post_worker_line(text);
+  if (!c.stop_requested.load()) MessageSink(text);
 }
 
 // Moves the status on, unless StopTransfer has set its own in between.

@@ -171,7 +171,7 @@ TEST_F(Client, RequestsTooLongForTheSendBufferAreNotSent) {
 TEST_F(Client, EscWhileWaitingEndsTheRequestWithUserTerminatedAndTheClientRecovers) {
   for (const char* said : {"", "HTTP/1.1 200 OK\r\n"}) {
     SCOPED_TRACE(said);
-    transcript() = net_test::Transcript{};
+    net_test::reset_transcript();
     transcript().cancel_after = "waiting for answer...";
     std::atomic<bool> hold{true};
     RecordingServer server([&](const std::string&) {

@@ -7,13 +7,21 @@ namespace net_test {
 
 namespace {
 
-void record_line(std::string_view text) { transcript().lines.emplace_back(text); }
+void record_line(std::string_view text) {
+  const std::lock_guard lock(transcript().mutex);
+  transcript().lines.emplace_back(text);
+}
 void record_progress(std::string_view text) { transcript().progress.emplace_back(text); }
 
 void idle() {
   Transcript& t = transcript();
   ++t.idle_calls;
-  if (!t.cancel_after.empty() && !t.cancelled && !t.lines.empty() && t.lines.back() == t.cancel_after) {
+  bool cancel = false;
+  {
+    const std::lock_guard lock(t.mutex);
+    cancel = !t.cancel_after.empty() && !t.cancelled && !t.lines.empty() && t.lines.back() == t.cancel_after;
+  }
+  if (cancel) {
     t.cancelled = true;
     net::StopTransfer();
   }
@@ -26,11 +34,21 @@ Transcript& transcript() {
   return t;
 }
 
+void reset_transcript() {
+  Transcript& t = transcript();
+  const std::lock_guard lock(t.mutex);
+  t.lines.clear();
+  t.progress.clear();
+  t.idle_calls = 0;
+  t.cancel_after.clear();
+  t.cancelled = false;
+}
+
 void NetTest::SetUp() {
   folder.write("Data/keep", "");
   ::unsetenv("http_proxy");
   ::unsetenv("no_proxy");
-  transcript() = Transcript{};
+  reset_transcript();
   net::MessageSink = record_line;
   net::ProgressSink = record_progress;
   net::IdleProcedure = idle;

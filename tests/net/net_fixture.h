@@ -1,10 +1,13 @@
 // What the net tests share: a game folder with its "Data" folder and settings file, the client's
-// three procedures recording what the user would see, and a cancel key that the idle procedure
-// presses once the client says it is waiting for the answer (as a player presses Esc then).
+// three procedures recording what the user would see (the message sink is called from the worker
+// too, so it records under a lock), and a cancel key that the idle procedure presses once the
+// client says it is waiting for the answer (as a player presses Esc then). Tests read the record
+// once the client's call has returned (its worker has been joined).
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,9 +24,11 @@ struct Transcript {
   // When set, the idle procedure cancels the request (StopTransfer) once this line has been shown.
   std::string cancel_after;
   bool cancelled = false;
+  std::mutex mutex;
 };
 
 Transcript& transcript();
+void reset_transcript();
 
 class NetTest : public ::testing::Test {
  protected:
