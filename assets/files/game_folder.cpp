@@ -67,12 +67,15 @@ std::optional<std::string> match_component(const fs::path& folder, std::string_v
   return best;
 }
 
-int read_all(int fd, std::vector<std::uint8_t>& out) {
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) out.reserve(static_cast<std::size_t>(st.st_size));
+constexpr std::size_t NO_LIMIT = static_cast<std::size_t>(-1);
+
+// Reads to the end, or until more than `max_size` bytes have arrived (then returns with them).
+int read_all(int fd, std::vector<std::uint8_t>& out, std::size_t max_size) {
   std::uint8_t chunk[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+  while (out.size() <= max_size) {
+    const std::size_t room = max_size - out.size();
+    const std::size_t want = room < sizeof chunk ? room + 1 : sizeof chunk;
+    const ssize_t got = ::read(fd, chunk, want);
     if (got == 0) return 0;
     if (got < 0) {
       if (errno == EINTR) continue;
@@ -80,20 +83,30 @@ int read_all(int fd, std::vector<std::uint8_t>& out) {
     }
     out.insert(out.end(), chunk, chunk + got);
   }
+  return 0;
 }
 
-std::vector<std::uint8_t> read_path(const fs::path& path, std::string_view shown) {
+std::vector<std::uint8_t> read_path(const fs::path& path, std::string_view shown, std::size_t max_size) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw_io_error("open", shown, errno);
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  const bool known = ::fstat(fd, &st) == 0;
+  if (known && S_ISDIR(st.st_mode)) {
     ::close(fd);
     throw_io_error("read", shown, EISDIR);
   }
   std::vector<std::uint8_t> bytes;
-  const int err = read_all(fd, bytes);
+  if (known && S_ISREG(st.st_mode)) {
+    if (static_cast<std::uint64_t>(st.st_size) > max_size) {
+      ::close(fd);
+      throw FileTooLargeError("read", std::string(shown), max_size);
+    }
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+  }
+  const int err = read_all(fd, bytes, max_size);
   ::close(fd);
   if (err != 0) throw_io_error("read", shown, err);
+  if (bytes.size() > max_size) throw FileTooLargeError("read", std::string(shown), max_size);
   return bytes;
 }
 
@@ -188,7 +201,11 @@ std::vector<std::string> find_files(std::string_view pattern) {
 }
 
 std::vector<std::uint8_t> read_game_file(std::string_view name) {
-  return read_path(resolve_name(name), name);
+  return read_path(resolve_name(name), name, NO_LIMIT);
+}
+
+std::vector<std::uint8_t> read_game_file(std::string_view name, std::size_t max_size) {
+  return read_path(resolve_name(name), name, max_size);
 }
 
 void write_game_file(std::string_view name, std::span<const std::uint8_t> bytes) {
@@ -201,7 +218,11 @@ void make_game_folder(std::string_view name) {
   if (ec) throw_io_error("create folder", name, ec.value());
 }
 
-std::vector<std::uint8_t> read_os_file(const fs::path& path) { return read_path(path, path.string()); }
+std::vector<std::uint8_t> read_os_file(const fs::path& path) { return read_path(path, path.string(), NO_LIMIT); }
+
+std::vector<std::uint8_t> read_os_file(const fs::path& path, std::size_t max_size) {
+  return read_path(path, path.string(), max_size);
+}
 
 void write_os_file_atomic(const fs::path& path, std::span<const std::uint8_t> bytes, std::string_view shown) {
   const std::string label = shown.empty() ? path.string() : std::string(shown);

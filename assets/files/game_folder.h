@@ -42,6 +42,10 @@ bool wildcard_match(std::string_view pattern, std::string_view name);
 // Whole-file reads and atomic replacing writes of game-folder files; failures throw IoError
 // naming the file as the program gave it.
 std::vector<std::uint8_t> read_game_file(std::string_view name);
+// The same for readers of outside input with a size limit: a file of more than `max_size` bytes
+// throws FileTooLargeError, before it is read when the system knows its size, else (a pipe, a
+// device) once `max_size` + 1 bytes have arrived. One name resolution.
+std::vector<std::uint8_t> read_game_file(std::string_view name, std::size_t max_size);
 void write_game_file(std::string_view name, std::span<const std::uint8_t> bytes);
 
 // Creates a folder of the game folder (and its parents) when missing.
@@ -50,6 +54,7 @@ void make_game_folder(std::string_view name);
 // The same for plain operating-system paths (the tools' arguments). `shown` names the file in
 // error messages; empty means the path itself.
 std::vector<std::uint8_t> read_os_file(const std::filesystem::path& path);
+std::vector<std::uint8_t> read_os_file(const std::filesystem::path& path, std::size_t max_size);
 void write_os_file_atomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                           std::string_view shown = {});
 

@@ -16,6 +16,9 @@ IoError::IoError(std::string op, std::string f, int c, std::string d)
 CorruptDataError::CorruptDataError(std::string op, std::string f, std::string d)
     : IoError(std::move(op), std::move(f), EILSEQ, std::move(d)) {}
 
+FileTooLargeError::FileTooLargeError(std::string op, std::string f, std::uint64_t l)
+    : IoError(std::move(op), std::move(f), EFBIG, "larger than " + std::to_string(l) + " bytes"), limit(l) {}
+
 void throw_io_error(std::string_view operation, std::string_view file, int code) {
   throw IoError(std::string(operation), std::string(file), code, std::strerror(code));
 }

@@ -4,6 +4,7 @@
 // catch it and call `fail_with_io_error`, which reports and exits, so nothing escapes them.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,6 +24,13 @@ struct IoError : std::runtime_error {
 // record of the wrong size). Callers that survive damaged files (configuration, demos) catch this.
 struct CorruptDataError : IoError {
   CorruptDataError(std::string operation, std::string file, std::string detail);
+};
+
+// A file larger than its reader accepts, refused before it is read (EFBIG). Readers that survive
+// damaged files survive this one too.
+struct FileTooLargeError : IoError {
+  FileTooLargeError(std::string operation, std::string file, std::uint64_t limit);
+  std::uint64_t limit;  // the most bytes the reader accepts
 };
 
 // Throws IoError for the current errno (or `code` when given).

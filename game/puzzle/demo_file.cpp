@@ -2,7 +2,6 @@
 // list.
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <memory>
 #include <set>
 
@@ -120,12 +119,8 @@ bool LoadDemo(std::uint32_t level, std::uint32_t pack_id, DemoRecord& destinatio
   const std::string name = DemoFileName(pack_id, level);
   static std::unique_ptr<DemoRecord> scratch = std::make_unique<DemoRecord>();
   try {
-    // Refused before reading: a file this long cannot be a demo.
-    std::error_code ec;
-    const std::filesystem::path path = assets::resolve_name(name);
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > DEMO_FILE_LIMIT) return false;
-    const std::vector<std::uint8_t> text = assets::read_game_file(name);
+    // A file this long cannot be a demo: refused before it is read.
+    const std::vector<std::uint8_t> text = assets::read_game_file(name, DEMO_FILE_LIMIT);
     if (!DecodeDemoFile(text, *scratch)) return false;
   } catch (const assets::IoError&) {
     return false;

@@ -1,6 +1,7 @@
 // The pack list and the level loader.
 #include "game/puzzle/pack_list.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "assets/codec/codec.h"
@@ -23,8 +24,10 @@ void add_entry(std::string name, std::string path, std::uint32_t id) {
 
 // The user pack is listed only when it can be opened; it is not read here.
 bool can_open(std::string_view name) {
-  if (!assets::file_exists(name)) return false;
-  std::ifstream in(assets::resolve_name(name), std::ios::binary);
+  const std::filesystem::path path = assets::resolve_name(name);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
   return in.is_open();
 }
 

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstring>
+#include <thread>
 
 #include "assets/files/io_error.h"
 #include "tests/support/temp_folder.h"
@@ -89,6 +91,37 @@ TEST(GameFolder, WildcardsMatchIgnoringCase) {
                {"b?ard.dat", "BOARD.dat", true}, {"*", "", true},                {"?", "", false},
                {"*a*b*", "xxAyyBzz", true},   {"*a*b", "xxAyyBzz", false},       {"abc", "abcd", false}};
   for (const auto& c : cases) EXPECT_EQ(assets::wildcard_match(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+}
+
+TEST(BoundedRead, RefusesMoreThanTheLimitFromFilesPipesAndDevices) {
+  TempGameFolder f;
+  f.write("demo/d1_1.log", std::string(100, 'a'));
+  f.write("demo/empty.log", "");
+  EXPECT_EQ(assets::read_game_file("DEMO\\d1_1.log", 100).size(), 100u);
+  EXPECT_EQ(assets::read_game_file("demo/empty.log", 0).size(), 0u);
+  try {
+    assets::read_game_file("demo/d1_1.log", 99);
+    ADD_FAILURE() << "read past the limit";
+  } catch (const assets::FileTooLargeError& e) {
+    EXPECT_EQ(e.code, EFBIG);
+    EXPECT_EQ(e.limit, 99u);
+    EXPECT_EQ(assets::io_error_message(e),
+              "Run-time input/output error: read \"demo/d1_1.log\" failed: larger than 99 bytes (error 27)");
+  }
+  // A device without a size and a pipe: read only up to the limit, then refused.
+  EXPECT_THROW(assets::read_os_file("/dev/zero", 1000), assets::FileTooLargeError);
+  EXPECT_EQ(assets::read_os_file("/dev/null", 0).size(), 0u);
+  const fs::path fifo = f.path() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] {
+    std::FILE* out = std::fopen(fifo.c_str(), "w");
+    for (int i = 0; out && i < 100 && std::fputs("0123456789", out) >= 0; ++i) {
+    }
+    if (out) std::fclose(out);
+  });
+  EXPECT_THROW(assets::read_os_file(fifo, 500), assets::FileTooLargeError);
+  writer.join();
+  EXPECT_THROW(assets::read_game_file("demo", 10), assets::IoError);  // a folder
 }
 
 TEST(AtomicWrite, ReplacesTheFileAndLeavesNoTemporaryBehind) {
