@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "tests/puzzle/play_fixture.h"
+#include "tests/game/puzzle/play_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/puzzle/draw_board.h"
-#include "tests/puzzle/play_fixture.h"
+#include "tests/game/puzzle/play_fixture.h"
 
 namespace {
 

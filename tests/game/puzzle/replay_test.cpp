@@ -11,7 +11,7 @@
 #include "game/puzzle/hooks.h"
 #include "game/puzzle/replay.h"
 #include "game/puzzle/rules.h"
-#include "tests/puzzle/busy_level.h"
+#include "tests/game/puzzle/busy_level.h"
 #include "tests/support/samples.h"
 #include "tests/support/temp_folder.h"
 
