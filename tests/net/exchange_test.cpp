@@ -18,77 +18,22 @@
 #include "net/exchange/level_exchange.h"
 #include "net/exchange/transfer_screen.h"
 #include "tests/net/fake_transfer_server.h"
-#include "tests/platform/window_fixture.h"
+#include "tests/net/transfer_fixture.h"
 
 namespace {
 
+using net_test::end_actions;
+using net_test::glyph_colour;
 using net_test::Reply;
-using Strings = std::vector<std::string>;
+using net_test::Strings;
 
-// Font images draw glyph c of image n in colour 0x4000 + 0x100·(n − 7) + c; the background
-// pictures are one colour each.
-constexpr std::uint16_t glyph_colour(std::uint32_t image, char c) {
-  return static_cast<std::uint16_t>(0x4000 + 0x100 * (image - 7) + static_cast<std::uint8_t>(c));
-}
-
-int end_actions = 0;
-
-class Exchange : public window_testing::WindowTest {
+class Exchange : public net_test::TransferTest {
  protected:
   void SetUp() override {
-    WindowTest::SetUp();
-    ASSERT_TRUE(start());
-    add_picture(frontend::IMAGE_BACKGROUND, 800, 600);
-    for (std::uint32_t n : {frontend::IMAGE_PANEL, frontend::IMAGE_TOP_BAR, frontend::IMAGE_LOGO}) add_picture(n, 4, 4);
-    for (std::uint32_t n : {frontend::IMAGE_TEXT_FONT, frontend::IMAGE_NUMBER_FONT, frontend::IMAGE_TITLE_FONT}) add_font(n);
-    frontend::menu_images = &images;
-    ::unsetenv("http_proxy");
+    TransferTest::SetUp();
     settings("server=" + server.address() + "\n");
-    end_actions = 0;
-    net::TransferEndAction = [] { ++end_actions; };
   }
-  void TearDown() override {
-    net::StopTransfer();
-    net::TransferEndAction = [] {};
-    frontend::menu_images = &assets::game_images;
-    stop();
-    WindowTest::TearDown();
-  }
-
-  void settings(const std::string& text) { folder.write("Data/online.cfg", text); }
-  static Strings shown() {
-    Strings s;
-    for (const std::string& l : net::TransferLines())
-      if (!l.empty()) s.push_back(l);
-    return s;
-  }
-  static std::uint32_t at(std::int32_t x, std::int32_t y) { return display_testing::pixel_at(*dxsystem::back_buffer, x, y); }
-  static void key(std::uint32_t k, std::uint8_t up = 0) { dxsystem::KeyHandler(k, up); }
-
-  void write_demo(std::uint32_t pack_id, std::uint32_t level, const std::string& text) {
-    folder.write(puzzle::DemoFileName(pack_id, level), text);
-  }
-
   net_test::FakeTransferServer server;
-  assets::ImageSet images{};
-
- private:
-  void add_picture(std::uint32_t number, std::uint16_t w, std::uint16_t h) {
-    static std::uint32_t current;
-    current = number;
-    const auto block = display_testing::make_block(w, h, 1, [](std::uint32_t, std::uint32_t, std::uint32_t) {
-      return static_cast<std::uint16_t>(0x0800 * current);
-    });
-    images.handle[number] = dxsystem::create_image(block, dxsystem::IMG_SYSMEM | dxsystem::IMG_COLORKEY, 0, number);
-  }
-  void add_font(std::uint32_t number) {
-    static std::uint32_t current;
-    current = number;
-    const auto block = display_testing::make_block(2, 2, 224, [](std::uint32_t f, std::uint32_t, std::uint32_t) {
-      return glyph_colour(current, static_cast<char>(f + 32));
-    });
-    images.handle[number] = dxsystem::create_image(block, dxsystem::IMG_SYSMEM | dxsystem::IMG_COLORKEY, 0, number);
-  }
 };
 
 std::string demo_text(std::uint32_t pack_id, std::uint32_t level, std::uint32_t events = 30) {
