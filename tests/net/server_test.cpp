@@ -10,20 +10,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <memory>
 
 #include "assets/codec/codec.h"
 #include "assets/files/game_folder.h"
-#include "game/puzzle/board_text.h"
 #include "game/puzzle/demo.h"
 #include "game/puzzle/pack_record.h"
-#include "game/puzzle/replay.h"
-#include "game/puzzle/rules.h"
 #include "net/exchange/demo_exchange.h"
 #include "net/exchange/level_exchange.h"
 #include "net/session/transfer_protocol.h"
-#include "tests/net/child_process.h"
+#include "tests/net/reference_server.h"
 #include "tests/net/fake_transfer_server.h"
 #include "tests/net/transfer_fixture.h"
 
@@ -31,48 +27,6 @@ namespace {
 
 using net_test::Reply;
 using net_test::Strings;
-
-// Level 1: the cursor starts on the left block of a pair; grabbing it and pushing it right
-// finishes the level.
-constexpr const char* LEVEL_1 =
-    "##########\n#........#\n#...2.2..#\n##########\n#........#\n#........#\n"
-    "#........#\n#........#\n#........#\n#........#\n#........#\n##########\n";
-
-puzzle::PackRecord test_pack() {
-  puzzle::PackRecord pack;
-  pack.pack_id = 1;
-  pack.name.assign("Test boards", ' ');
-  pack.level_count = 1;
-  const auto board = puzzle::ParseBoardText(LEVEL_1);
-  EXPECT_TRUE(board && puzzle::StoreLevelText(*board, pack, 1));
-  return pack;
-}
-
-// A demo of level 1 that finishes it, preceded by `idle` grabs and releases that move nothing
-// (they make the file as long as a test needs), claiming the score its replay gives.
-std::string finishing_demo(const puzzle::PackRecord& pack, std::uint32_t idle, std::uint32_t raised_score = 0) {
-  auto r = std::make_unique<puzzle::DemoRecord>();
-  std::uint32_t frame = 10, n = 0;
-  for (std::uint32_t i = 0; i < idle; ++i) {
-    r->events[n++] = {frame, puzzle::KEY_CTRL, 0};
-    frame += 2 + (i * 7) % 5;
-    r->events[n++] = {frame, puzzle::KEY_CTRL, 1};
-    frame += 2 + (i * 3) % 7;
-  }
-  for (const puzzle::DemoEvent e : {puzzle::DemoEvent{frame, puzzle::KEY_CTRL, 0}, {frame + 10, puzzle::KEY_RIGHT, 0},
-                                    {frame + 12, puzzle::KEY_RIGHT, 1}, {frame + 50, puzzle::KEY_CTRL, 1}})
-    r->events[n++] = e;
-  r->event_count = n;
-  const std::span events(r->events.data(), n);
-  puzzle::StartReplay(pack, 1, events);
-  const puzzle::ReplayResult result = puzzle::RunReplay(puzzle::DefaultFrameLimit(events));
-  EXPECT_TRUE(result.done);
-  r->player_name.assign("ANNA", ' ');
-  r->score = result.score + raised_score;
-  r->level = 1;
-  r->pack_id = pack.pack_id;
-  return puzzle::EncodeDemoFile(*r);
-}
 
 Strings& progress_seen() {
   static Strings p;
@@ -100,22 +54,11 @@ class AgainstServer : public net_test::TransferTest {
  protected:
   void SetUp() override {
     TransferTest::SetUp();
-    pack = test_pack();
+    pack = net_test::finishable_pack();
     folder.write("data/lev.dat", assets::PackBytes(puzzle::WritePackRecord(pack)));
-    const auto work = folder.path() / "server";
-    std::filesystem::create_directories(work);
-    const auto port_file = work / "port";
-    server = std::make_unique<net_test::ChildProcess>(
-        TUMBLIX_SERVER,
-        std::vector<std::string>{"--port", "0", "--listen", "127.0.0.1", "--data", (work / "data").string(), "--packs",
-                                 folder.path().string(), "--port-file", port_file.string()},
-        (work / "log.txt").string());
-    for (int i = 0; i < 2000 && port == 0 && server->running(); ++i) {
-      std::ifstream in(port_file);
-      if (!(in >> port)) ::usleep(10000);
-    }
-    ASSERT_NE(port, 0) << folder.read_text("server/log.txt");
-    ASSERT_TRUE(server->wait_for_port(port));
+    server = std::make_unique<net_test::ReferenceServer>(TUMBLIX_SERVER, folder.path(), folder.path() / "server");
+    port = server->port();
+    ASSERT_NE(port, 0) << server->log();
     settings("server=127.0.0.1:" + std::to_string(port) + "\n");
   }
   void TearDown() override {
@@ -141,13 +84,13 @@ class AgainstServer : public net_test::TransferTest {
   }
 
   puzzle::PackRecord pack;
-  std::unique_ptr<net_test::ChildProcess> server;
+  std::unique_ptr<net_test::ReferenceServer> server;
   std::uint16_t port = 0;
   std::unique_ptr<net_test::RecordingServer> recorder;
 };
 
 TEST_F(AgainstServer, ADemoIsAcceptedThenTooLowThenFetchedBackAsTheLevelsDemo) {
-  const std::string demo = finishing_demo(pack, 0);
+  const std::string demo = net_test::finishing_demo(pack, 0);
   write_demo(1, 1, demo);
   net::SendDemo(1, 1);
   EXPECT_EQ(tail(3), (Strings{"Your demo and results were", "successfully uploaded.", "press any key..."}));
@@ -172,7 +115,7 @@ TEST_F(AgainstServer, ADemoOfALevelWithoutAStoredDemoIsNotReceived) {
 }
 
 TEST_F(AgainstServer, DemosThatAreNotWhatTheyClaimAreRefused) {
-  for (const std::string& forged : {finishing_demo(pack, 0, 100000), std::string(3000, 'a')}) {
+  for (const std::string& forged : {net_test::finishing_demo(pack, 0, 100000), std::string(3000, 'a')}) {
     write_demo(1, 1, forged);
     net::SendDemo(1, 1);
     EXPECT_EQ(tail(2), (Strings{"Demo send failed.", "press any key..."}));
@@ -219,7 +162,7 @@ TEST_F(AgainstServer, UploadPartsProgressAndRequestsOfEachSize) {
 
 TEST_F(AgainstServer, ADemoOfMoreThanOnePartTravelsBothWaysInItsParts) {
   std::string demo;
-  for (std::uint32_t idle = 100; demo.size() <= 2048; idle += 100) demo = finishing_demo(pack, idle);
+  for (std::uint32_t idle = 100; demo.size() <= 2048; idle += 100) demo = net_test::finishing_demo(pack, idle);
   ASSERT_LT(demo.size(), 4096u);
   write_demo(1, 1, demo);
   relay();
