@@ -3,8 +3,6 @@
 #include "assets/config/online_settings.h"
 
 #include <cctype>
-#include <filesystem>
-#include <system_error>
 
 #include "assets/files/game_folder.h"
 #include "assets/files/io_error.h"
@@ -91,14 +89,7 @@ OnlineSettings ParseOnlineSettings(std::string_view text) {
 OnlineSettings ReadOnlineSettings() {
   try {
     if (!file_exists(ONLINE_SETTINGS_FILE)) return {};
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(resolve_name(ONLINE_SETTINGS_FILE), ec);
-    if (ec || size > ONLINE_SETTINGS_LIMIT) {
-      OnlineSettings settings;
-      settings.problems.push_back("the file is larger than " + std::to_string(ONLINE_SETTINGS_LIMIT) + " bytes");
-      return settings;
-    }
-    const auto bytes = read_game_file(ONLINE_SETTINGS_FILE);
+    const auto bytes = read_game_file(ONLINE_SETTINGS_FILE, ONLINE_SETTINGS_LIMIT);
     return ParseOnlineSettings(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   } catch (const IoError& e) {
     OnlineSettings settings;

@@ -3,13 +3,12 @@
 // player's own demo.
 #include "net/exchange/demo_exchange.h"
 
-#include <filesystem>
 #include <memory>
 #include <span>
-#include <system_error>
 #include <vector>
 
 #include "assets/files/game_folder.h"
+#include "assets/files/io_error.h"
 #include "game/puzzle/demo.h"
 #include "net/client/http_client.h"
 #include "net/session/answer_text.h"
@@ -50,12 +49,12 @@ void SendDemo(std::uint8_t level, std::uint32_t pack_id) {
   const std::string file = puzzle::DemoFileName(pack_id, level);
   // No demo to send: nothing is shown, and Esc then any key leaves the screen.
   if (!assets::file_exists(file)) return;
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(assets::resolve_name(file), ec);
-  if (ec || size > DEMO_BUFFER_SIZE) return send_failed();
-  const std::vector<std::uint8_t> demo = assets::read_game_file(file);
-  if (demo.size() > DEMO_BUFFER_SIZE) return send_failed();
-
+  std::vector<std::uint8_t> demo;
+  try {
+    demo = assets::read_game_file(file, DEMO_BUFFER_SIZE);
+  } catch (const assets::FileTooLargeError&) {
+    return send_failed();
+  }
   const std::string session = UploadFile(demo, 90);
   if (session == FAILED_SESSION) return send_failed();
   OpenConnection(ConfiguredServer());
