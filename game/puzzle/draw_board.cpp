@@ -98,14 +98,31 @@ void draw_pass() {
 
 }  // namespace
 
+void FollowHeldBlock() {
+  if (play.holding != 0) return;
+  for (int y = 1; y <= BOARD_ROWS; ++y)
+    for (int x = 1; x <= BOARD_COLUMNS; ++x) {
+      const Cell& c = b.at(x, y);
+      if (is_block(c.kind) && c.held == HELD) {
+        play.cx = static_cast<std::uint8_t>(x);
+        play.cy = static_cast<std::uint8_t>(y);
+      }
+    }
+}
+
 void DrawBoard() {
   if (play.removal_phase && --play.board_redraw_countdown <= 0) b.mark_all();
 
-  // The background layer is all empty cells, which never animate.
-  animate_layer(b.cells);
-  std::uint16_t cursor_first = 0;
-  if (animate(play.cursor_countdown, 20, play.cursor_frames_left, 4, play.cursor_frame, cursor_first, 1))
-    b.mark(play.cx, play.cy);
+  // Animations stand still while the particles fly: how many frames that takes is the particles'
+  // chance, and the marks an animation step makes decide when the cursor catches up with its
+  // block, so a replay (whose removal phases last differently) must see the same steps. The
+  // background layer is all empty cells, which never animate.
+  if (!play.removal_phase) {
+    animate_layer(b.cells);
+    std::uint16_t cursor_first = 0;
+    if (animate(play.cursor_countdown, 20, play.cursor_frames_left, 4, play.cursor_frame, cursor_first, 1))
+      b.mark(play.cx, play.cy);
+  }
 
   if (!play.removal_phase) {
     const int cx = play.cx, cy = play.cy;

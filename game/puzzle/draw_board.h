@@ -27,4 +27,8 @@ extern void (*draw_bonus_text)(std::string_view text, int x);
 // One draw of the board (`DrawBoard`); clears every mark at the end.
 void DrawBoard();
 
+// The cursor goes where a draw of every cell would put it: onto the held block (the last one in
+// drawing order), when it holds one.
+void FollowHeldBlock();
+
 }  // namespace puzzle

@@ -2,6 +2,7 @@
 #include "game/puzzle/rules.h"
 
 #include "game/puzzle/demo.h"
+#include "game/puzzle/draw_board.h"
 #include "game/puzzle/hooks.h"
 
 namespace puzzle {
@@ -230,6 +231,10 @@ void grab() {
 }
 
 void release() {
+  // During a removal phase the cursor catches up with its block at the phase's full redraws, so
+  // where it stands would depend on the moment the release came; a demo knows only the phase, and
+  // hands every key of it over at its first frame. Catching up first makes the moment not matter.
+  if (play.removal_phase) FollowHeldBlock();
   play.holding = 1;
   board.at(play.cx, play.cy).held = NOT_HELD;
   for (int y = play.cy - 1; y <= play.cy + 2; ++y)
@@ -266,6 +271,10 @@ void AdvanceRemovalPhase() {
 
 void EndRemovalPhase() {
   play.removal_phase = false;
+  // The phase's countdowns start afresh with the next phase; set now, they do not keep the length
+  // of this one.
+  play.board_redraw_countdown = 5;
+  play.bonus_text_countdown = 2;
   RecountBlocks();
   board.mark_all();
   if (removal_phase_ended) removal_phase_ended();
