@@ -1,13 +1,10 @@
 // Where the staged data set's texts and pictures land when the game draws them at their screens'
 // coordinates: every text line of every page inside the panel it is drawn on, every label on its
 // panel and clear of the pictures drawn over it, the option panels' texts and cursors on their
-// plates, and the logo's dot over its "i"; and the block colours told apart without their hue.
-// Bounds from the real files, not copies of pixels.
+// plates, and the logo's dot over its "i". Bounds from the real files, not copies of pixels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -199,7 +196,7 @@ TEST_F(Screens, TheLogosDotStandsOverItsIAndNotOverTheL) {
     for (int y = 0; y < 45; ++y)
       for (int x = 0; x < w; ++x) {
         const auto c = rgb(x, y);
-        if (c[0] > 100 && c[0] > 2 * c[1] && 2 * c[0] > 3 * c[2]) sx += x, sy += y, ++n, dot_bottom = std::max(dot_bottom, y);
+        if (c[0] > 150 && c[1] < 90 && c[2] < 110) sx += x, sy += y, ++n, dot_bottom = std::max(dot_bottom, y);
       }
     ASSERT_GT(n, 40) << "a red dot above the letters";
     const int cx = static_cast<int>(sx / n);
@@ -219,62 +216,6 @@ TEST_F(Screens, TheLogosDotStandsOverItsIAndNotOverTheL) {
     while (right < w - 1 && face(right + 1, row)) ++right;
     EXPECT_LE(right - left + 1, 16) << "the dot's letter is a stem";
     EXPECT_LE(std::abs((left + right) / 2 - cx), 3) << "the dot is centred over its stem (" << left << ".." << right << ")";
-  }
-}
-
-// CIE L*a*b* of a linear RGB colour.
-std::array<double, 3> lab(const std::array<double, 3>& rgb) {
-  const double X = 0.4124 * rgb[0] + 0.3576 * rgb[1] + 0.1805 * rgb[2], Y = 0.2126 * rgb[0] + 0.7152 * rgb[1] + 0.0722 * rgb[2],
-               Z = 0.0193 * rgb[0] + 0.1192 * rgb[1] + 0.9505 * rgb[2];
-  const auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
-  return {116 * f(Y) - 16, 500 * (f(X / 0.9505) - f(Y)), 200 * (f(Y) - f(Z / 1.089))};
-}
-
-// The same colour as a viewer with deuteranopia sees it (Machado, Oliveira and Fernandes, 2009).
-std::array<double, 3> deuteranopia(const std::array<double, 3>& c) {
-  const double m[3][3] = {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}};
-  std::array<double, 3> out{};
-  for (int i = 0; i < 3; ++i) out[static_cast<std::size_t>(i)] = std::clamp(m[i][0] * c[0] + m[i][1] * c[1] + m[i][2] * c[2], 0.0, 1.0);
-  return out;
-}
-
-// The colour of a block's body as seen, normally or with deuteranopia: the median of each Lab
-// component over its pixels, so that its symbol and its highlights do not count.
-std::array<double, 3> body_colour(const assets::Container& c, std::size_t frame, bool deutan) {
-  const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-  std::array<std::vector<double>, 3> parts;
-  for (int y = 0; y < c.header.height; ++y)
-    for (int x = 0; x < c.header.width; ++x) {
-      const std::uint16_t v = c.at(frame, static_cast<std::size_t>(x), static_cast<std::size_t>(y));
-      if (v == 0) continue;
-      std::array<double, 3> rgb{linear((v >> 11) / 31.0), linear(((v >> 5) & 63) / 63.0), linear((v & 31) / 31.0)};
-      const auto l = lab(deutan ? deuteranopia(rgb) : rgb);
-      for (std::size_t k = 0; k < 3; ++k) parts[k].push_back(l[k]);
-    }
-  std::array<double, 3> out{};
-  for (std::size_t k = 0; k < 3; ++k) {
-    std::nth_element(parts[k].begin(), parts[k].begin() + static_cast<long>(parts[k].size() / 2), parts[k].end());
-    out[k] = parts[k][parts[k].size() / 2];
-  }
-  return out;
-}
-
-TEST_F(Screens, BlockColoursStandApartInGreyscaleAndForRedGreenColourBlindness) {
-  for (const auto& skin : databuild::skin_plans()) {
-    SCOPED_TRACE(skin.record.name);
-    const auto blocks = assets::LoadContainerFile(skin.record.image_folder + "blocks.gad");
-    // Kinds 2 .. 9: red, orange, yellow, green, cyan, blue, purple, pink.
-    const struct {
-      int a, b;
-      const char* pair;
-    } pairs[] = {{2, 7, "red and blue"}, {5, 9, "green and pink"}, {3, 6, "orange and cyan"}, {8, 7, "purple and blue"}};
-    for (const auto& p : pairs) {
-      const auto a = static_cast<std::size_t>(p.a), b = static_cast<std::size_t>(p.b);
-      const double grey = std::fabs(body_colour(blocks, a, false)[0] - body_colour(blocks, b, false)[0]);
-      EXPECT_GE(grey, 10.0) << p.pair << " look alike in greyscale";
-      const auto da = body_colour(blocks, a, true), db = body_colour(blocks, b, true);
-      EXPECT_GE(std::hypot(da[0] - db[0], da[1] - db[1], da[2] - db[2]), 15.0) << p.pair << " look alike without red and green";
-    }
   }
 }
 

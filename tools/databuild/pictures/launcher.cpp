@@ -50,10 +50,8 @@ void button(Canvas& c, const Look& look, const TrueTypeFont& bold, const HotArea
 }
 
 Rgb window_backdrop(const Look& look, float x, float y) {
-  // The drafting grid of the Classic skin's blueprint backdrop.
   Rgb c = mix(look.backdrop_top, look.backdrop_bottom, y / 400.0f);
-  if (std::fmod(x, 16.0f) < 1.0f || std::fmod(y, 16.0f) < 1.0f) c = mix(c, look.backdrop_pattern, 0.45f);
-  if (std::fmod(x, 80.0f) < 1.0f || std::fmod(y, 80.0f) < 1.0f) c = mix(c, scale(look.backdrop_pattern, 1.4f), 0.5f);
+  if (std::fmod(x + y, 7.0f) < 1.0f) c = mix(c, look.backdrop_pattern, 0.35f);
   const float glow = 1.0f - clamp01(length(Vec2{x - 360, y - 60}) / 420.0f);
   return mix(c, look.backdrop_pattern, 0.5f * glow * glow);
 }

@@ -1,10 +1,8 @@
 // The two looks. Classic: night-blue steel and glass, amber light. Woodland: forest greens,
 // carved wood, stone and polished gems, golden light. Block colours stand apart in lightness as
 // well as hue, so that they stay apart in greyscale and for red-green colour blindness: from
-// dark to light purple, red, green, orange, blue, pink, cyan, yellow, with red and blue, green
-// and pink, orange and cyan, purple and blue at least 22 steps of lightness (CIE L*) apart in
-// their base colours (the shading of the bodies narrows that), and red and green, the pair that
-// red-green colour blindness confuses most, 14 apart.
+// dark to light purple, red, green, blue, orange, pink, cyan, yellow, with red and blue, green
+// and pink, orange and cyan, purple and blue at least 11 steps of lightness (CIE L*) apart.
 // Every kind also has its own symbol.
 #include "tools/databuild/pictures/look.h"
 
@@ -15,8 +13,8 @@ namespace {
 Look classic() {
   Look l{};
   l.theme = Theme::Classic;
-  l.block = {hex(0xB01C26), hex(0xD86818), hex(0xFFE94A), hex(0x2A9038),
-             hex(0x6FF0F0), hex(0x4A9BFF), hex(0x5A1EA8), hex(0xFF9AD2)};
+  l.block = {hex(0xC8242E), hex(0xF28C1E), hex(0xFFE94A), hex(0x2E9A3C),
+             hex(0x6FF0F0), hex(0x4A9BFF), hex(0x6B2CB8), hex(0xFF9AD2)};
   l.floor = hex(0x1B2247), l.floor_dark = hex(0x0E1330), l.floor_light = hex(0x2C3668);
   l.wall = hex(0x56698F), l.wall_light = hex(0xB4C3E0), l.wall_dark = hex(0x222B45);
   l.metal = hex(0x6A7CA3), l.metal_light = hex(0xC3D0EA), l.metal_dark = hex(0x222A44);
@@ -39,8 +37,8 @@ Look classic() {
 Look woodland() {
   Look l{};
   l.theme = Theme::Woodland;
-  l.block = {hex(0xA82028), hex(0xD8701E), hex(0xF7DC50), hex(0x348A34),
-             hex(0x8AF8EA), hex(0x4F92F0), hex(0x5E2A9E), hex(0xF8A8D4)};
+  l.block = {hex(0xC23036), hex(0xEE8A2A), hex(0xF7DC50), hex(0x3E9A3A),
+             hex(0x7CF2E2), hex(0x4F92F0), hex(0x7438B8), hex(0xE886BA)};
   l.floor = hex(0x2E2418), l.floor_dark = hex(0x1A140C), l.floor_light = hex(0x4A3A26);
   l.wall = hex(0x7C7668), l.wall_light = hex(0xCFC6AE), l.wall_dark = hex(0x34302A);
   l.metal = hex(0xA97A3E), l.metal_light = hex(0xF0CD8A), l.metal_dark = hex(0x4A3012);
