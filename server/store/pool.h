@@ -1,0 +1,93 @@
+// A pool of database connections shared by a process's request threads: a thread borrows one for
+// the length of a store call and gives it back. At most `capacity` connections exist; a thread
+// that finds none idle waits. A connection the call found broken is dropped instead of returned,
+// and the next borrower opens a fresh one, which is how a back end reconnects after its server
+// went away.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace server {
+
+template <class Connection>
+class Pool {
+ public:
+  using Opener = std::function<std::unique_ptr<Connection>()>;
+
+  Pool(std::size_t capacity, Opener open) : capacity_(capacity), open_(std::move(open)) {}
+
+  // A borrowed connection; returned to the pool when it goes out of scope unless dropped.
+  class Lease {
+   public:
+    Lease(Pool& pool, std::unique_ptr<Connection> c) : pool_(&pool), c_(std::move(c)) {}
+    Lease(Lease&& other) noexcept : pool_(other.pool_), c_(std::move(other.c_)) { other.pool_ = nullptr; }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    Lease& operator=(Lease&&) = delete;
+    ~Lease() {
+      if (pool_) pool_->give_back(std::move(c_));
+    }
+    Connection& operator*() { return *c_; }
+    Connection* operator->() { return c_.get(); }
+    // Forgets the connection (it is closed); the pool makes room for a new one.
+    void drop() { c_.reset(); }
+
+   private:
+    Pool* pool_;
+    std::unique_ptr<Connection> c_;
+  };
+
+  // Waits for an idle connection, or opens one while fewer than `capacity` exist. Opening may
+  // throw (the back end's error); the slot is then free again.
+  Lease borrow() {
+    std::unique_lock lock(mutex_);
+    ready_.wait(lock, [&] { return !idle_.empty() || live_ < capacity_; });
+    if (!idle_.empty()) {
+      std::unique_ptr<Connection> c = std::move(idle_.back());
+      idle_.pop_back();
+      return Lease(*this, std::move(c));
+    }
+    ++live_;
+    lock.unlock();
+    try {
+      return Lease(*this, open_());
+    } catch (...) {
+      lock.lock();
+      --live_;
+      ready_.notify_one();
+      throw;
+    }
+  }
+
+  // Closes every idle connection (the next borrowers open fresh ones).
+  void clear_idle() {
+    std::lock_guard lock(mutex_);
+    live_ -= idle_.size();
+    idle_.clear();
+    ready_.notify_all();
+  }
+
+ private:
+  void give_back(std::unique_ptr<Connection> c) {
+    std::lock_guard lock(mutex_);
+    if (c)
+      idle_.push_back(std::move(c));
+    else
+      --live_;
+    ready_.notify_one();
+  }
+
+  std::size_t capacity_;
+  Opener open_;
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::vector<std::unique_ptr<Connection>> idle_;
+  std::size_t live_ = 0;
+};
+
+}  // namespace server

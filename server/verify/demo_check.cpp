@@ -1,0 +1,185 @@
+// Demo checks: the file's own check values, the pack and level, the replay and the score bound;
+// and the queue that keeps them on one thread.
+#include "server/verify/demo_check.h"
+
+#include <memory>
+#include <vector>
+
+#include "game/puzzle/board_frame.h"
+#include "game/puzzle/demo.h"
+#include "game/puzzle/hooks.h"
+#include "game/puzzle/rules.h"
+
+namespace server {
+namespace {
+
+constexpr std::uint32_t SUM_MASK = (1u << 18) - 1;
+constexpr std::size_t HEADER_VALUES = 11, NAME_VALUES = 32, SUM_VALUES = 3;
+
+int value_of(char ch) {
+  const std::size_t v = puzzle::SIX_BIT_ALPHABET.find(ch);
+  return v == std::string_view::npos ? -1 : static_cast<int>(v);
+}
+
+DemoVerdict refuse(DemoVerdict v, std::string reason) {
+  v.valid = false;
+  v.reason = std::move(reason);
+  return v;
+}
+
+// The values the reader of demo files skips: the header's score, level and pack values with their
+// sums, the block sum over the packed data, and the name copy after the data. The game's writer
+// makes them all agree with the record; a file where they do not was not written by it.
+bool header_agrees(std::string_view file, const puzzle::DemoRecord& r, std::string& why) {
+  const std::size_t s = file.size();
+  if (s < HEADER_VALUES + NAME_VALUES + SUM_VALUES || (s - HEADER_VALUES - NAME_VALUES - SUM_VALUES) % 4 != 0) {
+    why = "its length does not fit the layout";
+    return false;
+  }
+  std::vector<std::uint32_t> v(s);
+  for (std::size_t i = 0; i < s; ++i) v[i] = static_cast<std::uint32_t>(value_of(file[i]));  // checked by the reader
+  if (v[3] != (v[0] + v[1] + v[2]) % 64 || v[7] != (v[4] + v[5] + v[6]) % 64) {
+    why = "a header sum does not match";
+    return false;
+  }
+  if ((v[2] << 12 | v[0] << 6 | v[1]) != (r.score & SUM_MASK) || (v[5] << 6 | v[4]) != (r.level & 0xFFF) ||
+      v[6] != (r.pack_id & 63)) {
+    why = "the header's score, level or pack differs from the record's";
+    return false;
+  }
+  const std::size_t groups = (s - HEADER_VALUES - NAME_VALUES - SUM_VALUES) / 4;
+  auto group_bytes = [&](std::size_t first, std::uint8_t out[3]) {
+    const std::uint32_t a = v[first], b = v[first + 1], c = v[first + 2], d = v[first + 3];
+    out[0] = static_cast<std::uint8_t>(a << 2 | b >> 4);
+    out[1] = static_cast<std::uint8_t>((b & 15) << 4 | c >> 2);
+    out[2] = static_cast<std::uint8_t>((c & 3) << 6 | d);
+  };
+  std::uint32_t block_sum = 0;
+  for (std::size_t g = 0; g < groups; ++g) {
+    std::uint8_t b[3];
+    group_bytes(HEADER_VALUES + 4 * g, b);
+    block_sum += b[0] + b[1] + b[2];
+  }
+  if ((block_sum & SUM_MASK) != (v[8] << 12 | v[9] << 6 | v[10])) {
+    why = "the block sum does not match";
+    return false;
+  }
+  std::string name = r.player_name.text();
+  name.resize(24, ' ');
+  std::string copy;
+  for (std::size_t g = 0; g < 8; ++g) {
+    std::uint8_t b[3];
+    group_bytes(HEADER_VALUES + 4 * groups + 4 * g, b);
+    copy.append(reinterpret_cast<const char*>(b), 3);
+  }
+  if (copy != name) {
+    why = "the name copy differs from the record's name";
+    return false;
+  }
+  return true;
+}
+
+struct Replayed {
+  bool done = false;
+  std::uint32_t points = 0, frames = 0;
+};
+
+// Plays the record's events on the level through the rules, headless, as the game plays them.
+Replayed replay(const puzzle::PackRecord& pack, std::uint32_t level, const puzzle::DemoRecord& demo) {
+  puzzle::ClearHooks();
+  puzzle::BuildLevelBoard(pack, static_cast<int>(level), puzzle::PlayVariant::game);
+  puzzle::playback_demo = demo;
+  puzzle::BeginLevelPlay(puzzle::PlayVariant::game);
+  puzzle::StartPlayback();
+  const std::uint64_t last = demo.event_count ? demo.events[demo.event_count - 1].frame : 0;
+  const auto limit = static_cast<std::uint32_t>(std::min<std::uint64_t>(last + REPLAY_TAIL_FRAMES, MAX_REPLAY_FRAMES));
+  while (!puzzle::LevelFinished() && puzzle::frame_counter < limit) puzzle::BoardFrame(puzzle::PlayKeys);
+  return {puzzle::LevelFinished(), puzzle::play.level_score, puzzle::frame_counter};
+}
+
+}  // namespace
+
+std::uint32_t LargestTimeBonus(std::uint32_t frames) {
+  const std::uint32_t seconds = frames / 200;
+  return seconds < 120 ? (119 - seconds) * 20 : 0;
+}
+
+DemoVerdict CheckDemo(std::string_view file, const PackShelf& packs) {
+  DemoVerdict v;
+  if (file.size() > DEMO_UPLOAD_LIMIT) return refuse(v, "larger than 50,001 bytes");
+  auto record = std::make_unique<puzzle::DemoRecord>();
+  std::string why;
+  if (!puzzle::DecodeDemoFile(std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()), *record,
+                              &why))
+    return refuse(v, "not a demo file: " + why);
+  v.pack_id = record->pack_id;
+  v.level = record->level;
+  v.player = record->player_name.text();
+  v.score = record->score;
+  if (!header_agrees(file, *record, why)) return refuse(v, "not a demo file: " + why);
+  const auto pack = packs.find(record->pack_id);
+  if (pack == packs.end()) return refuse(v, "a pack this server does not have");
+  if (record->level < 1 || record->level > pack->second.record.level_count)
+    return refuse(v, "a level the pack does not have");
+
+  const Replayed r = replay(pack->second.record, record->level, *record);
+  v.removal_points = r.points;
+  v.frames = r.frames;
+  if (!r.done) return refuse(v, "the replay does not finish the level");
+  v.score_limit = r.points + LargestTimeBonus(r.frames);
+  if (v.score > v.score_limit)
+    return refuse(v, "the score " + std::to_string(v.score) + " is above the replay's " + std::to_string(v.score_limit));
+  v.valid = true;
+  return v;
+}
+
+struct DemoCheckQueue::Job {
+  std::string file;
+  DemoVerdict verdict;
+  bool done = false;
+};
+
+DemoCheckQueue::DemoCheckQueue(const PackShelf& packs, std::size_t max_waiting)
+    : packs_(packs), max_waiting_(max_waiting), worker_([this] { run(); }) {}
+
+DemoCheckQueue::~DemoCheckQueue() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  worker_.join();
+}
+
+std::optional<DemoVerdict> DemoCheckQueue::Check(std::string file) {
+  Job job{std::move(file), {}, false};
+  std::unique_lock lock(mutex_);
+  if (jobs_.size() >= max_waiting_ || stopping_) return std::nullopt;
+  jobs_.push_back(&job);
+  wake_.notify_all();
+  wake_.wait(lock, [&] { return job.done; });
+  return std::move(job.verdict);
+}
+
+void DemoCheckQueue::run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+    if (jobs_.empty()) return;  // stopping, and nobody waits
+    Job* job = jobs_.front();
+    jobs_.pop_front();
+    lock.unlock();
+    DemoVerdict verdict;
+    try {
+      verdict = CheckDemo(job->file, packs_);
+    } catch (const std::exception& e) {
+      verdict = refuse(DemoVerdict{}, std::string("the check failed: ") + e.what());
+    }
+    lock.lock();
+    job->verdict = std::move(verdict);
+    job->done = true;
+    wake_.notify_all();
+  }
+}
+
+}  // namespace server
