@@ -5,10 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "game/puzzle/board_frame.h"
 #include "game/puzzle/demo.h"
 #include "game/puzzle/hooks.h"
-#include "game/puzzle/rules.h"
+#include "game/puzzle/replay.h"
 
 namespace server {
 namespace {
@@ -79,24 +78,6 @@ bool header_agrees(std::string_view file, const puzzle::DemoRecord& r, std::stri
   return true;
 }
 
-struct Replayed {
-  bool done = false;
-  std::uint32_t points = 0, frames = 0;
-};
-
-// Plays the record's events on the level through the rules, headless, as the game plays them.
-Replayed replay(const puzzle::PackRecord& pack, std::uint32_t level, const puzzle::DemoRecord& demo) {
-  puzzle::ClearHooks();
-  puzzle::BuildLevelBoard(pack, static_cast<int>(level), puzzle::PlayVariant::game);
-  puzzle::playback_demo = demo;
-  puzzle::BeginLevelPlay(puzzle::PlayVariant::game);
-  puzzle::StartPlayback();
-  const std::uint64_t last = demo.event_count ? demo.events[demo.event_count - 1].frame : 0;
-  const auto limit = static_cast<std::uint32_t>(std::min<std::uint64_t>(last + REPLAY_TAIL_FRAMES, MAX_REPLAY_FRAMES));
-  while (!puzzle::LevelFinished() && puzzle::frame_counter < limit) puzzle::BoardFrame(puzzle::PlayKeys);
-  return {puzzle::LevelFinished(), puzzle::play.level_score, puzzle::frame_counter};
-}
-
 }  // namespace
 
 std::uint32_t LargestTimeBonus(std::uint32_t frames) {
@@ -122,11 +103,15 @@ DemoVerdict CheckDemo(std::string_view file, const PackShelf& packs) {
   if (record->level < 1 || record->level > pack->second.record.level_count)
     return refuse(v, "a level the pack does not have");
 
-  const Replayed r = replay(pack->second.record, record->level, *record);
-  v.removal_points = r.points;
+  // Headless, as the game's rules play it: no hooks plugged.
+  const std::span<const puzzle::DemoEvent> events(record->events.data(), record->event_count);
+  puzzle::ClearHooks();
+  puzzle::StartReplay(pack->second.record, static_cast<int>(record->level), events);
+  const puzzle::ReplayResult r = puzzle::RunReplay(std::min(puzzle::DefaultFrameLimit(events), MAX_REPLAY_FRAMES));
+  v.removal_points = r.score;
   v.frames = r.frames;
   if (!r.done) return refuse(v, "the replay does not finish the level");
-  v.score_limit = r.points + LargestTimeBonus(r.frames);
+  v.score_limit = r.score + LargestTimeBonus(r.frames);
   if (v.score > v.score_limit)
     return refuse(v, "the score " + std::to_string(v.score) + " is above the replay's " + std::to_string(v.score_limit));
   v.valid = true;

@@ -25,10 +25,10 @@
 namespace server {
 
 inline constexpr std::size_t DEMO_UPLOAD_LIMIT = 50001;  // the client's demo buffer
-// A replay runs at most this many frames (an hour of play at the game's pace), and stops when
-// two minutes of frames have passed after the last event without the level being done.
+// A replay stops when two minutes of frames have passed after the last event without the level
+// being done, and after at most this many frames (an hour of play at the game's pace), so that
+// no demo holds the one check thread for long.
 inline constexpr std::uint32_t MAX_REPLAY_FRAMES = 720000;
-inline constexpr std::uint32_t REPLAY_TAIL_FRAMES = 24000;
 
 struct DemoVerdict {
   bool valid = false;
