@@ -14,6 +14,8 @@ packages=(
   libstb-dev fonts-dejavu-core       # the data builder rasterises the game font
   xvfb xauth xdotool                 # desktop tests under a virtual X server
   tinyproxy-bin                      # the online tests' real forward proxy on loopback
+  libcpp-httplib-dev libsqlite3-dev  # the reference web server: HTTP and its embedded store
+  curl chromium                      # the server's tests: a second HTTP client, pages in a browser
 )
 
 missing=()

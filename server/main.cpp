@@ -1,7 +1,7 @@
 // tumblix-server: the reference web server for the online exchanges.
 //
 //   tumblix-server [--port N] [--listen ADDR] --data DIR --packs GAMEFOLDER
-//                  [--threads N] [--latest-build bNNN] [--port-file FILE] [--quiet]
+//                  [--threads N] [--listeners N] [--latest-build bNNN] [--port-file FILE] [--quiet]
 //
 // DIR holds the database (tumblix.db) and the skins the skins page offers (DIR/skins/); it is
 // created when missing. GAMEFOLDER is a game folder whose level packs the demo check replays
@@ -33,7 +33,8 @@ int usage(const std::string& why) {
   if (!why.empty()) std::fprintf(stderr, "tumblix-server: %s\n", why.c_str());
   std::fprintf(stderr,
                "usage: tumblix-server [--port N] [--listen ADDR] --data DIR --packs GAMEFOLDER\n"
-               "                      [--threads N] [--latest-build bNNN] [--port-file FILE] [--quiet]\n");
+               "                      [--threads N] [--listeners N] [--latest-build bNNN] [--port-file FILE]\n"
+               "                      [--quiet]\n");
   return 64;
 }
 
@@ -110,6 +111,9 @@ int main(int argc, char** argv) {
     } else if (flag == "--threads") {
       if (!number(value, 1, 1024, n)) return usage("--threads takes 1 … 1024");
       o.listen.threads = static_cast<std::size_t>(n);
+    } else if (flag == "--listeners") {
+      if (!number(value, 1, 64, n)) return usage("--listeners takes 1 … 64");
+      o.listen.listeners = static_cast<std::size_t>(n);
     } else if (flag == "--data") {
       o.data = value;
     } else if (flag == "--packs") {

@@ -1,6 +1,9 @@
-// cpp-httplib glue. Two things the library fixes at its own build are set here instead: the
+// cpp-httplib glue. The library accepts connections on one thread and hands each to a worker; on
+// a busy machine that hand-off bounds the whole server, so several listeners share the port
+// (SO_REUSEPORT: the kernel spreads new connections over them), each with its own accept thread
+// and a share of the workers. Two things the library fixes at its own build are set here: the
 // listen backlog (5 in Debian's build, far too short for hundreds of clients connecting at once;
-// the socket listens again with a longer one) and the worker count (a thread pool of our size).
+// each socket listens again with a longer one) and the worker count (thread pools of our size).
 #include "server/http/http_server.h"
 
 #include <httplib.h>
@@ -12,6 +15,8 @@
 #include <chrono>
 #include <ctime>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "server/exchange/status.h"
 #include "server/log.h"
@@ -38,33 +43,30 @@ std::string logged_path(const httplib::Request& req) {
   return req.target.substr(0, req.target.find('?'));
 }
 
-}  // namespace
-
-struct HttpServer::Impl {
-  Site& site;
-  ListenOptions options;
+struct Listener {
   httplib::Server http;
-  std::atomic<int> listen_socket{-1};
+  std::atomic<int> socket{-1};
+  std::atomic<int> state{0};  // 0 not started, 1 entering or in its accept loop, 2 ended
 };
 
-HttpServer::HttpServer(Site& site, ListenOptions options) : impl_(new Impl{site, std::move(options), {}}) {
-  httplib::Server& http = impl_->http;
-  const std::size_t threads = impl_->options.threads;
+void configure(Listener& l, Site& site, std::size_t threads) {
+  httplib::Server& http = l.http;
   http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   http.set_keep_alive_max_count(1);
   http.set_tcp_nodelay(true);
   http.set_read_timeout(5);
   http.set_write_timeout(5);
   http.set_payload_max_length(64 * 1024);
-  http.set_socket_options([this](socket_t sock) {
+  http.set_socket_options([&l](socket_t sock) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    impl_->listen_socket = sock;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
+    l.socket = sock;
   });
 
-  auto handle = [this](const httplib::Request& req, httplib::Response& res) {
+  auto handle = [&site](const httplib::Request& req, httplib::Response& res) {
     Request r{req.method, req.target, req.get_header_value("Content-Type"), req.body};
-    Answer a = impl_->site.Handle(r);
+    Answer a = site.Handle(r);
     res.status = a.status;
     for (auto& [name, value] : a.headers) res.set_header(name, value);
     res.set_content(std::move(a.body), a.content_type);
@@ -96,24 +98,67 @@ HttpServer::HttpServer(Site& site, ListenOptions options) : impl_(new Impl{site,
   });
 }
 
+}  // namespace
+
+struct HttpServer::Impl {
+  Site& site;
+  ListenOptions options;
+  std::vector<std::unique_ptr<Listener>> listeners;
+  std::atomic<bool> stopped{false};
+
+  void listen(Listener& l) {
+    l.state = 1;
+    if (!stopped) l.http.listen_after_bind();
+    l.state = 2;
+  }
+};
+
+HttpServer::HttpServer(Site& site, ListenOptions options) : impl_(new Impl{site, std::move(options), {}}) {
+  const std::size_t n = std::max<std::size_t>(1, std::min(impl_->options.listeners, impl_->options.threads));
+  for (std::size_t i = 0; i < n; ++i) {
+    impl_->listeners.push_back(std::make_unique<Listener>());
+    // The workers shared out, the first listeners taking what does not divide.
+    const std::size_t threads = impl_->options.threads / n + (i < impl_->options.threads % n ? 1 : 0);
+    configure(*impl_->listeners.back(), site, threads);
+  }
+}
+
 HttpServer::~HttpServer() { Stop(); }
 
 int HttpServer::Bind() {
-  httplib::Server& http = impl_->http;
+  const std::string& address = impl_->options.address;
   int port = impl_->options.port;
-  if (port == 0) {
-    port = http.bind_to_any_port(impl_->options.address);
-    if (port < 0) throw std::runtime_error("cannot listen on " + impl_->options.address);
-  } else if (!http.bind_to_port(impl_->options.address, port)) {
-    throw std::runtime_error("cannot listen on " + impl_->options.address + ":" + std::to_string(port));
+  for (auto& l : impl_->listeners) {
+    // The first listener finds the port when any will do; the others join it.
+    if (port == 0) {
+      port = l->http.bind_to_any_port(address);
+      if (port < 0) throw std::runtime_error("cannot listen on " + address);
+    } else if (!l->http.bind_to_port(address, port)) {
+      throw std::runtime_error("cannot listen on " + address + ":" + std::to_string(port));
+    }
+    if (l->socket >= 0) ::listen(l->socket, LISTEN_BACKLOG);
   }
-  const int sock = impl_->listen_socket;
-  if (sock >= 0) ::listen(sock, LISTEN_BACKLOG);
   return port;
 }
 
-void HttpServer::Run() { impl_->http.listen_after_bind(); }
+void HttpServer::Run() {
+  std::vector<std::thread> others;
+  for (std::size_t i = 1; i < impl_->listeners.size(); ++i)
+    others.emplace_back([this, l = impl_->listeners[i].get()] { impl_->listen(*l); });
+  impl_->listen(*impl_->listeners.front());
+  // One listener ending (Stop, or a failed socket) ends them all.
+  Stop();
+  for (auto& t : others) t.join();
+}
 
-void HttpServer::Stop() { impl_->http.stop(); }
+void HttpServer::Stop() {
+  impl_->stopped = true;
+  for (auto& l : impl_->listeners) {
+    // A listener on its way into its accept loop is waited for: stopping it before it runs would
+    // do nothing, and it would then never end.
+    while (l->state == 1 && !l->http.is_running()) std::this_thread::yield();
+    l->http.stop();
+  }
+}
 
 }  // namespace server

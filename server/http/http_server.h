@@ -15,7 +15,8 @@ namespace server {
 struct ListenOptions {
   std::string address = "127.0.0.1";
   int port = 8040;  // 0: any free port
-  std::size_t threads = 32;
+  std::size_t threads = 32;   // workers in all
+  std::size_t listeners = 4;  // sockets sharing the port, each with its own accept thread
 };
 
 class HttpServer {

@@ -2,11 +2,20 @@
 // (readers run beside the one writer), every statement prepared with bound parameters. Each
 // store call that writes is one IMMEDIATE transaction: it takes the database's write lock at its
 // start, so a read-then-write (the world table's "better than the best?") cannot interleave with
-// another writer, in this process or in another one on the same file.
+// another writer, in this process or in another one on the same file. Inside one process every
+// write goes through one writer connection, taken in turn under a mutex: SQLite's own wait for
+// its lock sleeps in growing steps, which under hundreds of concurrent requests turns into long
+// stalls, while a mutex hands the turn on at once; readers take pooled connections of their own
+// and never wait for a writer. Checkpoints (copying the log back into the database, with its
+// flush to disk) run on a thread of their own, off every request's path.
 #include <sqlite3.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 #include "server/store/pool.h"
@@ -18,6 +27,7 @@ namespace {
 constexpr int SCHEMA_VERSION = 1;
 constexpr std::size_t POOL_SIZE = 8;
 constexpr int BUSY_TIMEOUT_MS = 10000;
+constexpr std::chrono::milliseconds CHECKPOINT_INTERVAL{500};
 
 // Version 1, created whole in the transaction that also sets the version.
 constexpr const char* SCHEMA_V1 = R"(
@@ -138,6 +148,9 @@ class Connection {
     return Statement(db_, it->second);
   }
 
+  // A checkpoint that waits for no one; a busy database is simply tried again next time.
+  void checkpoint() { sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr); }
+
   std::int64_t changes() { return sqlite3_changes64(db_); }
   std::int64_t last_row() { return sqlite3_last_insert_rowid(db_); }
 
@@ -170,6 +183,18 @@ class Transaction {
   bool done_ = false;
 };
 
+// The writer connection, held for one store call.
+class WriteTurn {
+ public:
+  WriteTurn(std::mutex& m, Connection& c) : lock_(m), c_(c) {}
+  Connection& operator*() { return c_; }
+  Connection* operator->() { return &c_; }
+
+ private:
+  std::unique_lock<std::mutex> lock_;
+  Connection& c_;
+};
+
 DemoEntry read_entry(Statement& s) {
   DemoEntry e;
   e.pack_id = static_cast<std::uint32_t>(s.integer(0));
@@ -185,8 +210,24 @@ DemoEntry read_entry(Statement& s) {
 class SqliteStore final : public Store {
  public:
   explicit SqliteStore(const std::string& path)
-      : pool_(POOL_SIZE, [path] { return std::make_unique<Connection>(path); }) {
-    auto c = pool_.borrow();
+      : writer_(std::make_unique<Connection>(path)),
+        pool_(POOL_SIZE, [path] { return std::make_unique<Connection>(path); }) {
+    writer_->exec("PRAGMA wal_autocheckpoint=0");
+    create_schema(path);
+    checkpointer_ = std::thread([this, path] { checkpoints(path); });
+  }
+
+  ~SqliteStore() override {
+    {
+      std::lock_guard lock(stop_mutex_);
+      stopping_ = true;
+    }
+    stop_.notify_all();
+    checkpointer_.join();
+  }
+
+  void create_schema(const std::string& path) {
+    auto c = write_turn();
     Transaction t(*c);
     std::int64_t version = 0;
     {
@@ -202,7 +243,7 @@ class SqliteStore final : public Store {
   }
 
   bool OpenUpload(std::string_view id, Seconds now, Seconds expires, std::size_t max_open) override {
-    auto c = pool_.borrow();
+    auto c = write_turn();
     Transaction t(*c);
     {
       Statement s = c->prepare("SELECT count(*) FROM uploads WHERE expires > ?1");
@@ -219,7 +260,7 @@ class SqliteStore final : public Store {
 
   AppendResult AppendUpload(std::string_view id, std::string_view bytes, std::size_t limit, Seconds now,
                             Seconds expires) override {
-    auto c = pool_.borrow();
+    auto c = write_turn();
     Transaction t(*c);
     std::int64_t size = 0, parts = 0, closed = 0;
     {
@@ -247,7 +288,7 @@ class SqliteStore final : public Store {
   }
 
   bool CloseUpload(std::string_view id, Seconds now, Seconds expires) override {
-    auto c = pool_.borrow();
+    auto c = write_turn();
     c->prepare("UPDATE uploads SET closed = 1, expires = ?3 WHERE id = ?1 AND closed = 0 AND expires > ?2")
         .bind_text(1, id)
         .bind(2, now)
@@ -257,7 +298,7 @@ class SqliteStore final : public Store {
   }
 
   std::optional<std::string> TakeUpload(std::string_view id, Seconds now) override {
-    auto c = pool_.borrow();
+    auto c = write_turn();
     Transaction t(*c);
     {
       Statement s = c->prepare("DELETE FROM uploads WHERE id = ?1 AND closed = 1 AND expires > ?2 RETURNING id");
@@ -277,7 +318,7 @@ class SqliteStore final : public Store {
   }
 
   std::size_t PurgeUploads(Seconds now) override {
-    auto c = pool_.borrow();
+    auto c = write_turn();
     Transaction t(*c);
     c->prepare("DELETE FROM upload_parts WHERE upload_id IN (SELECT id FROM uploads WHERE expires <= ?1)")
         .bind(1, now)
@@ -298,7 +339,7 @@ class SqliteStore final : public Store {
   }
 
   bool OfferDemo(const DemoEntry& e, std::string_view file) override {
-    auto c = pool_.borrow();
+    auto c = write_turn();
     Transaction t(*c);
     {
       Statement s = c->prepare("SELECT score FROM best_demos WHERE pack_id = ?1 AND level = ?2");
@@ -357,7 +398,7 @@ class SqliteStore final : public Store {
   }
 
   std::int64_t AddLevelSet(const LevelSetInfo& info, std::string_view record) override {
-    auto c = pool_.borrow();
+    auto c = write_turn();
     c->prepare(
          "INSERT INTO level_sets (pack_name, level_count, sender1, sender2, created, record) "
          "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
@@ -393,7 +434,7 @@ class SqliteStore final : public Store {
   }
 
   std::int64_t AddMessage(std::string_view name, std::string_view text, Seconds now) override {
-    auto c = pool_.borrow();
+    auto c = write_turn();
     c->prepare("INSERT INTO messages (name, text, created) VALUES (?1, ?2, ?3)")
         .bind(1, name)
         .bind(2, text)
@@ -412,7 +453,28 @@ class SqliteStore final : public Store {
   }
 
  private:
+  WriteTurn write_turn() { return WriteTurn(writer_mutex_, *writer_); }
+
+  // Copies the log back into the database every half second, as far as readers allow, on a
+  // connection of its own; a last time when the store closes.
+  void checkpoints(const std::string& path) {
+    Connection c(path);
+    std::unique_lock lock(stop_mutex_);
+    for (bool last = false; !last;) {
+      last = stop_.wait_for(lock, CHECKPOINT_INTERVAL, [&] { return stopping_; });
+      lock.unlock();
+      c.checkpoint();
+      lock.lock();
+    }
+  }
+
+  std::mutex writer_mutex_;
+  std::unique_ptr<Connection> writer_;
   Pool<Connection> pool_;
+  std::mutex stop_mutex_;
+  std::condition_variable stop_;
+  bool stopping_ = false;
+  std::thread checkpointer_;
 };
 
 }  // namespace

@@ -79,6 +79,24 @@ std::optional<std::size_t> DataStart(std::string_view answer) {
   return start + START.size();
 }
 
+bool WellFormed(std::string_view answer, std::string* why) {
+  auto no = [&](const char* reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  if (!begins(answer, "HTTP/1.1 ")) return no("no HTTP/1.1 status line");
+  const std::size_t blank = answer.find("\r\n\r\n");
+  if (blank == std::string_view::npos) return no("no end of the headers");
+  const std::string_view headers = answer.substr(0, blank + 2);
+  if (headers.find("\r\nConnection: close\r\n") == std::string_view::npos) return no("no \"Connection: close\"");
+  const std::size_t length = headers.find("\r\nContent-Length: ");
+  if (length == std::string_view::npos) return no("no Content-Length");
+  const std::size_t body = answer.size() - blank - 4;
+  if (std::strtoul(std::string(headers.substr(length + 18, 12)).c_str(), nullptr, 10) != body)
+    return no("a Content-Length that is not the body's length");
+  return true;
+}
+
 bool Client::fail(std::string why) {
   error = std::move(why);
   return false;
@@ -88,13 +106,20 @@ std::optional<std::string> Client::Get(const std::string& target, const char* ki
   const auto start = std::chrono::steady_clock::now();
   std::optional<std::string> answer = Exchange(to_, RequestBytes(to_.host, target, proxy_));
   timings.push_back({kind, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()});
+  std::string why;
+  if (!answer) {
+    fail("no answer to " + target.substr(0, 48));
+  } else if (!WellFormed(*answer, &why)) {
+    fail(why + " in the answer to " + target.substr(0, 48));
+    return std::nullopt;
+  }
   return answer;
 }
 
 std::string Client::Upload(std::string_view bytes) {
   auto step = [&](const std::string& target, std::string_view expected, std::string* status) {
     const auto answer = Get(target, "upload");
-    if (!answer) return fail("no answer to " + target.substr(0, 40));
+    if (!answer) return false;
     *status = StatusOf(*answer);
     if (!begins(*status, expected)) return fail("\"" + *status + "\" to " + target.substr(0, 40));
     return true;
@@ -125,7 +150,7 @@ std::optional<std::string> Client::Download(const std::string& file_id) {
     const auto start = answer ? DataStart(*answer) : std::nullopt;
     const std::size_t n = k <= size / PART ? PART : size % PART;
     if (!start || answer->size() < *start + n) {
-      fail("part " + std::to_string(k) + " without its data");
+      fail("part " + std::to_string(k) + " without its data (\"" + (answer ? StatusOf(*answer) : "") + "\")");
       return std::nullopt;
     }
     bytes.append(*answer, *start, n);

@@ -31,6 +31,10 @@ std::optional<std::string> Exchange(const Endpoint& to, std::string_view request
 std::string StatusOf(std::string_view answer);
 std::optional<std::size_t> DataStart(std::string_view answer);
 
+// An answer framed as the server frames every answer: an HTTP/1.1 status line, "Connection:
+// close", and a Content-Length that is the body's length. False with the reason otherwise.
+bool WellFormed(std::string_view answer, std::string* why);
+
 // One step's timing, for the load figures.
 struct Timing {
   std::string kind;  // "upload", "download", "page", …
@@ -40,7 +44,8 @@ struct Timing {
 class Client {
  public:
   explicit Client(Endpoint to, bool proxy = false) : to_(std::move(to)), proxy_(proxy) {}
-  // A GET of `target`: the raw answer, timed under `kind`; nullopt on a failed connection.
+  // A GET of `target`: the raw answer, timed under `kind`; nullopt (with `error`) on a failed
+  // connection or an answer that is not well formed.
   std::optional<std::string> Get(const std::string& target, const char* kind = "other");
   // The upload session; the session ID, or "" with `error` set.
   std::string Upload(std::string_view bytes);

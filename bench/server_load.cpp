@@ -1,0 +1,108 @@
+// tumblix-bench-server: the load tool. Starts tumblix-server processes on a store, seeds a demo,
+// and runs the mixed load of the load harness (upload sessions of level sets with putlevel,
+// demos for the world table, download sessions of the seeded demo, the world table's page) from
+// 200 clients at once, bounded in rounds and time; then, in the same run, the anchor: the same
+// clients and as many requests on a page that reads no store, which is what the HTTP layer
+// alone can do on this machine. It prints requests per second and latencies for both, with the
+// servers' own time per request by path from their logs, and checks the store afterwards (nothing
+// lost, nothing mixed up). Exit code 0 when every answer and the store were right.
+//
+//   tumblix-bench-server [--clients N] [--rounds N] [--seconds N] [--server PATH]
+//
+// Configurations (all in one run): one process on SQLite.
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/server/load_harness.h"
+#include "tests/server/server_fixture.h"
+#include "tests/server/server_process.h"
+
+namespace {
+
+struct Settings {
+  int clients = 200, rounds = 10, seconds = 60;
+  std::string server = std::string(TUMBLIX_TOOLS_DIR) + "/tumblix-server";
+};
+
+// p50 and p99 of the servers' own durations per path, from their log lines
+// ("TIME ADDRESS METHOD PATH STATUS BYTES 1.23ms").
+std::string server_side(const std::vector<std::string>& logs) {
+  std::map<std::string, std::vector<double>> by_path;
+  for (const std::string& log : logs) {
+    std::istringstream in(log);
+    std::string line;
+    while (std::getline(in, line)) {
+      std::istringstream f(line);
+      std::string time, address, method, path, status, bytes, duration;
+      if (!(f >> time >> address >> method >> path >> status >> bytes >> duration)) continue;
+      if (duration.size() < 3 || duration.substr(duration.size() - 2) != "ms") continue;
+      by_path[path].push_back(std::stod(duration));
+    }
+  }
+  std::string text;
+  for (auto& [path, v] : by_path) {
+    std::sort(v.begin(), v.end());
+    char line[200];
+    std::snprintf(line, sizeof line, "    %-32s %6zu requests, p50 %6.2f ms, p99 %7.2f ms\n", path.c_str(), v.size(),
+                  v[v.size() / 2], v[std::min(v.size() - 1, v.size() * 99 / 100)]);
+    text += line;
+  }
+  return text;
+}
+
+int run_sqlite(const Settings& s) {
+  server_fixture::TempFolder work;
+  server_fixture::WriteTestGameFolder(work.path() / "game");
+  server_process::ServerProcess p(s.server,
+                                  {"--data", (work.path() / "data").string(), "--packs", (work.path() / "game").string()},
+                                  work.path());
+  const wire_client::Endpoint to{"127.0.0.1", p.port()};
+  const load_harness::Seed seed = load_harness::SeedDemo(to);
+  load_harness::Options o;
+  o.upload_to = {to};
+  o.download_from = {to};
+  o.clients = s.clients;
+  o.rounds = s.rounds;
+  o.time_limit = std::chrono::seconds(s.seconds);
+  load_harness::Report r = load_harness::Run(o, seed);
+  p.Stop();
+  const auto store = server::OpenSqliteStore((work.path() / "data" / "tumblix.db").string());
+  load_harness::Verify(r, *store);
+
+  std::printf("one process, SQLite, %d clients, %zu rounds:\n", s.clients, r.rounds);
+  std::printf("  mixed load: %s\n", load_harness::Describe(r.load).c_str());
+  std::printf("  anchor:     %s\n", load_harness::Describe(r.anchor).c_str());
+  std::printf("  level sets accepted %zu, demos entered %zu, too low %zu\n", r.level_sets_accepted, r.demos_entered,
+              r.demos_too_low);
+  std::printf("  the server's own time per request:\n%s", server_side({p.Log()}).c_str());
+  for (const auto& e : r.errors) std::printf("  error: %s\n", e.c_str());
+  for (const auto& e : r.verify_errors) std::printf("  store: %s\n", e.c_str());
+  return r.error_count == 0 && r.verify_errors.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Settings s;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string flag = argv[i], value = argv[i + 1];
+    if (flag == "--clients") s.clients = std::stoi(value);
+    else if (flag == "--rounds") s.rounds = std::stoi(value);
+    else if (flag == "--seconds") s.seconds = std::stoi(value);
+    else if (flag == "--server") s.server = value;
+    else {
+      std::fprintf(stderr, "usage: tumblix-bench-server [--clients N] [--rounds N] [--seconds N] [--server PATH]\n");
+      return 64;
+    }
+  }
+  try {
+    return run_sqlite(s);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tumblix-bench-server: %s\n", e.what());
+    return 1;
+  }
+}
