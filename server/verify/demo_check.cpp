@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "assets/codec/six_bit.h"
 #include "game/puzzle/demo.h"
 #include "game/puzzle/hooks.h"
 #include "game/puzzle/replay.h"
@@ -12,13 +13,8 @@
 namespace server {
 namespace {
 
-constexpr std::uint32_t SUM_MASK = (1u << 18) - 1;
+constexpr std::uint32_t SUM_MASK = assets::SIX_BIT_SUM_MASK;
 constexpr std::size_t HEADER_VALUES = 11, NAME_VALUES = 32, SUM_VALUES = 3;
-
-int value_of(char ch) {
-  const std::size_t v = puzzle::SIX_BIT_ALPHABET.find(ch);
-  return v == std::string_view::npos ? -1 : static_cast<int>(v);
-}
 
 DemoVerdict refuse(DemoVerdict v, std::string reason) {
   v.valid = false;
@@ -35,42 +31,34 @@ bool header_agrees(std::string_view file, const puzzle::DemoRecord& r, std::stri
     why = "its length does not fit the layout";
     return false;
   }
-  std::vector<std::uint32_t> v(s);
-  for (std::size_t i = 0; i < s; ++i) v[i] = static_cast<std::uint32_t>(value_of(file[i]));  // checked by the reader
+  // The reader has checked that every character is of the alphabet.
+  const std::vector<std::uint8_t> v =
+      assets::SixBitValues(std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
   if (v[3] != (v[0] + v[1] + v[2]) % 64 || v[7] != (v[4] + v[5] + v[6]) % 64) {
     why = "a header sum does not match";
     return false;
   }
-  if ((v[2] << 12 | v[0] << 6 | v[1]) != (r.score & SUM_MASK) || (v[5] << 6 | v[4]) != (r.level & 0xFFF) ||
-      v[6] != (r.pack_id & 63)) {
+  if (assets::SixBitSum(v[2], v[0], v[1]) != (r.score & SUM_MASK) || static_cast<std::uint32_t>(v[5] << 6 | v[4]) != (r.level & 0xFFF) ||
+      v[6] != (r.pack_id & 63u)) {
     why = "the header's score, level or pack differs from the record's";
     return false;
   }
   const std::size_t groups = (s - HEADER_VALUES - NAME_VALUES - SUM_VALUES) / 4;
-  auto group_bytes = [&](std::size_t first, std::uint8_t out[3]) {
-    const std::uint32_t a = v[first], b = v[first + 1], c = v[first + 2], d = v[first + 3];
-    out[0] = static_cast<std::uint8_t>(a << 2 | b >> 4);
-    out[1] = static_cast<std::uint8_t>((b & 15) << 4 | c >> 2);
-    out[2] = static_cast<std::uint8_t>((c & 3) << 6 | d);
+  auto group_bytes = [&](std::size_t first) {
+    return assets::SixBitGroupBytes(v[first], v[first + 1], v[first + 2], v[first + 3]);
   };
   std::uint32_t block_sum = 0;
-  for (std::size_t g = 0; g < groups; ++g) {
-    std::uint8_t b[3];
-    group_bytes(HEADER_VALUES + 4 * g, b);
-    block_sum += b[0] + b[1] + b[2];
-  }
-  if ((block_sum & SUM_MASK) != (v[8] << 12 | v[9] << 6 | v[10])) {
+  for (std::size_t g = 0; g < groups; ++g)
+    for (std::uint8_t b : group_bytes(HEADER_VALUES + 4 * g)) block_sum += b;
+  if ((block_sum & SUM_MASK) != assets::SixBitSum(v[8], v[9], v[10])) {
     why = "the block sum does not match";
     return false;
   }
   std::string name = r.player_name.text();
   name.resize(24, ' ');
   std::string copy;
-  for (std::size_t g = 0; g < 8; ++g) {
-    std::uint8_t b[3];
-    group_bytes(HEADER_VALUES + 4 * groups + 4 * g, b);
-    copy.append(reinterpret_cast<const char*>(b), 3);
-  }
+  for (std::size_t g = 0; g < 8; ++g)
+    for (std::uint8_t b : group_bytes(HEADER_VALUES + 4 * groups + 4 * g)) copy.push_back(static_cast<char>(b));
   if (copy != name) {
     why = "the name copy differs from the record's name";
     return false;

@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "assets/codec/codec.h"
+#include "assets/codec/six_bit.h"
 #include "server/exchange/level_text.h"
 #include "server/verify/demo_check.h"
 #include "tests/server/server_fixture.h"
@@ -20,12 +21,12 @@ std::string status(const Answer& a) { return SiteFixture::StatusOf(a); }
 // A demo file with value `pos` moved by `delta` and the file sum made to match again: a change
 // only the checks the file's reader skips can see.
 std::string forged(std::string text, std::size_t pos, int delta) {
-  const auto value = [](char c) { return static_cast<int>(puzzle::SIX_BIT_ALPHABET.find(c)); };
-  text[pos] = puzzle::SIX_BIT_ALPHABET[static_cast<std::size_t>((value(text[pos]) + delta + 64) % 64)];
+  const auto value = [](char c) { return static_cast<int>(assets::SIX_BIT_ALPHABET.find(c)); };
+  text[pos] = assets::SIX_BIT_ALPHABET[static_cast<std::size_t>((value(text[pos]) + delta + 64) % 64)];
   std::uint32_t sum = 0;
   for (std::size_t i = 0; i + 3 < text.size(); ++i) sum += static_cast<std::uint32_t>(value(text[i]));
   sum &= (1u << 18) - 1;
-  for (int k = 0; k < 3; ++k) text[text.size() - 3 + k] = puzzle::SIX_BIT_ALPHABET[sum >> (12 - 6 * k) & 63];
+  for (int k = 0; k < 3; ++k) text[text.size() - 3 + k] = assets::SIX_BIT_ALPHABET[sum >> (12 - 6 * k) & 63];
   return text;
 }
 
