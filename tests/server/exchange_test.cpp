@@ -3,7 +3,6 @@
 // upload, and the answers a failing store gives.
 #include <gtest/gtest.h>
 
-#include <regex>
 
 #include "assets/codec/codec.h"
 #include "assets/codec/six_bit.h"
@@ -47,7 +46,7 @@ class Exchange : public ::testing::Test {
 TEST_F(Exchange, AnUploadSessionOpensWithAFreshUnguessableId) {
   const Answer a = f.Get("/work/putfile.cgi?ID");
   EXPECT_EQ(a.status, 200);
-  EXPECT_TRUE(std::regex_match(a.body, std::regex(R"(\[\[=-=\]\]###[0-9a-zA-Z]{22}\[\[-=-\]\])"))) << a.body;
+  EXPECT_TRUE(IsSessionAnswer(a.body)) << a.body;
   EXPECT_NE(status(a), status(f.Get("/work/putfile.cgi?ID")));
 }
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
+#include <sstream>
 #include <thread>
 
 #include "server/http/http_server.h"
@@ -51,13 +51,10 @@ TEST_F(Http, TheClientsRequestBytesInBothFormsGetTheSameAnswer) {
   for (const bool proxy : {false, true}) {
     SCOPED_TRACE(proxy ? "absolute form, no Host header" : "origin form");
     const std::string answer = get(RequestBytes("tumblix.example", "/work/putfile.cgi?ID", proxy));
-    EXPECT_TRUE(std::regex_match(answer, std::regex("HTTP/1\\.1 200 OK\r\n"
-                                                    "Connection: close\r\n"
-                                                    "Content-Length: 39\r\n"
-                                                    "Content-Type: text/plain\r\n"
-                                                    "\r\n"
-                                                    "\\[\\[=-=\\]\\]###[0-9a-zA-Z]{22}\\[\\[-=-\\]\\]")))
-        << answer;
+    const std::string head =
+        "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: 39\r\nContent-Type: text/plain\r\n\r\n";
+    EXPECT_EQ(answer.substr(0, head.size()), head);
+    EXPECT_TRUE(IsSessionAnswer(answer.substr(std::min(head.size(), answer.size())))) << answer;
   }
 }
 
@@ -118,7 +115,7 @@ TEST_F(Http, CurlSpeaksToItDirectlyAndAsAProxy) {
   const std::string url = "http://127.0.0.1:" + std::to_string(to_.port);
   std::string out;
   ASSERT_EQ(testing_support::run_tool(base + url + "/work/putfile.cgi?ID", &out), 0) << out;
-  EXPECT_TRUE(std::regex_search(out, std::regex("\\[\\[=-=\\]\\]###[0-9a-zA-Z]{22}\\[\\[-=-\\]\\]$"))) << out;
+  EXPECT_TRUE(IsSessionAnswer(body_of(out))) << out;
   EXPECT_NE(out.find("Connection: close"), std::string::npos);
   // Through "a proxy" that is the server itself: curl then sends the absolute form.
   ASSERT_EQ(testing_support::run_tool(base + "-x " + url + " http://tumblix.example/work/getfile.cgi?ID=none", &out), 0);
@@ -142,8 +139,11 @@ TEST(ServerProgram, LogsEveryRequestAndStopsOnSigterm) {
   Exchange(to, RequestBytes("h", "/nothing", true));
   EXPECT_EQ(p.Stop(), 0);
   const std::string log = p.Log();
-  EXPECT_TRUE(std::regex_search(log, std::regex(R"(\n\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ 127\.0\.0\.1 GET /work/putfile\.cgi 200 39 \d+\.\d\dms\n)")))
-      << log;
+  bool logged = false;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);)
+    logged = logged || HasShape(line, "9999-99-99T99:99:99Z 127.0.0.1 GET /work/putfile.cgi 200 39 9+.99ms");
+  EXPECT_TRUE(logged) << log;
   EXPECT_NE(log.find(" GET http://h/nothing 404 "), std::string::npos) << log;
   EXPECT_NE(log.find("1 level packs"), std::string::npos);
   EXPECT_NE(log.find("stopping on SIGTERM"), std::string::npos);

@@ -14,6 +14,7 @@
 #include "game/puzzle/rules.h"
 #include "server/exchange/file_transfer.h"
 #include "server/exchange/level_text.h"
+#include "server/exchange/random_id.h"
 #include "server/http/answer.h"
 #include "server/verify/demo_check.h"
 
@@ -125,6 +126,31 @@ std::string SendRecord(int levels, std::uint32_t seed, const std::string& sender
     record.replace(at + 1, lines[i]->size(), *lines[i]);
   }
   return record;
+}
+
+bool IsSessionAnswer(std::string_view body) {
+  constexpr std::string_view head = "[[=-=]]###", tail = "[[-=-]]";
+  if (body.size() != head.size() + server::RANDOM_ID_LENGTH + tail.size() || !body.starts_with(head) ||
+      !body.ends_with(tail))
+    return false;
+  return server::IsIdText(body.substr(head.size(), server::RANDOM_ID_LENGTH));
+}
+
+bool HasShape(std::string_view text, std::string_view pattern) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::size_t t = 0;
+  for (std::size_t p = 0; p < pattern.size(); ++p) {
+    if (pattern[p] == '9') {
+      if (t >= text.size() || !digit(text[t++])) return false;
+      if (p + 1 < pattern.size() && pattern[p + 1] == '+') {
+        ++p;
+        while (t < text.size() && digit(text[t])) ++t;
+      }
+    } else if (t >= text.size() || text[t++] != pattern[p]) {
+      return false;
+    }
+  }
+  return t == text.size();
 }
 
 TempFolder::TempFolder() {

@@ -53,6 +53,14 @@ puzzle::DemoRecord DemoOf(const std::string& file);
 // two sender lines.
 std::string SendRecord(int levels, std::uint32_t seed, const std::string& sender1, const std::string& sender2);
 
+// Whether `body` is the answer that opens an upload session: the markers around "###" and 22
+// characters of 0-9, a-z and A-Z.
+bool IsSessionAnswer(std::string_view body);
+
+// Whether a text has the shape of `pattern`, where "9" stands for one digit, "9+" for one or
+// more, and every other character for itself (log lines, answers with numbers in them).
+bool HasShape(std::string_view text, std::string_view pattern);
+
 // A temporary folder, removed with its contents at the end.
 class TempFolder {
  public:
