@@ -8,6 +8,7 @@
 
 #include "net/client/http_client.h"
 #include "net/session/answer_text.h"
+#include "platform/bootlog/boot_log.h"
 #include "tests/net/fake_transfer_server.h"
 #include "tests/net/net_fixture.h"
 
@@ -204,6 +205,17 @@ TEST_F(Transfer, EscDuringAnUploadEndsItWithUserTerminated) {
   // when the answer is quick; either way the first held request is the one cancelled.
   EXPECT_EQ(net::UploadFile(bytes_of(file_of(3000)), 90), "0");
   EXPECT_EQ(transcript().lines.back(), "User terminated.");
+}
+
+TEST_F(Transfer, EveryStatusStringReadIsTracedInTheBootLog) {
+  dxsystem::open_boot_log();
+  EXPECT_EQ(net::UploadFile(bytes_of(file_of(10)), 90), "S1");
+  dxsystem::close_boot_log();
+  const std::string log = folder.read_text("Data/bootlog.txt");
+  std::vector<std::string> traced;
+  for (std::size_t at = 0; (at = log.find("ss_string:", at)) != std::string::npos; at += 10)
+    traced.push_back(log.substr(at + 10, log.find("\r\n", at) - at - 10));
+  EXPECT_EQ(traced, (Strings{"###S1", "####0", "####0"}));
 }
 
 TEST(AnswerText, TheStatusStringLiesBetweenTheFirstMarkers) {
