@@ -88,6 +88,59 @@ TEST(DemoFile, TheHeaderCarriesScoreLevelAndPackAsSixBitValues) {
   EXPECT_EQ(name, "CLAUDIA                 ");
 }
 
+// Demo files built by hand from the layout. The packed data are short blocks of distinct letters,
+// which pack into one literal run of one class; that stream is worked out from the codec's layout
+// (the three letters are the codec's own example):
+//   size (32 bits) | 0 (8) | 1 class (16) | 1 token (32) | class width 1 (8) | head byte = bit
+//   length of the run (8) | distance byte 0 (6) | 1 code entry (32) | order 0 (1) | split count 0
+//   (1) | the run's length without its top bit | the letters, 8 bits each.
+// "abcd": 144 + 2 + 32 = 178 bits, byte index L = 22, so n = 23 and the block is m = n + n mod 3
+// = 25 bytes, 9 groups (the 24th and 25th bytes and the 26th and 27th of the last group zero):
+//   04 00 00 00 00 01 00 01 00 00 00 01 03 40 00 00 00 00 84 89 8D 91 01 00 00
+// (byte 18 = 'a' << 2 = 84, byte 19 = 'a' >> 6 | 'b' << 2 = 89, and so on.) Its block sum is 630 =
+// 0·4096 + 9·64 + 54. Score 100000 = 24·4096 + 26·64 + 32, level 200 = 3·64 + 8, pack 60:
+//   26 32 24 18 (18 = 82 mod 64) | 8 3 60 7 (7 = 71 mod 64) | 0 9 54 |
+//   groups 1 0 0 0 | 0 0 0 1 | 0 0 4 0 | 0 0 0 1 | 0 52 0 0 | 0 0 0 0 | 33 8 38 13 | 36 16 4 0 |
+//   0 0 0 0 | "TUMBLIX" and 17 spaces: 21 5 21 13 | 16 36 49 9 | 22 2 0 32 | 5 × 8 2 0 32 |
+//   file sum 884 = 0·4096 + 13·64 + 52: 0 13 52.
+// "abc" (the codec's example, 23 bytes 03 00 00 00 00 01 00 01 00 00 00 01 02 40 00 00 00 00 C3 C4
+// C6 00 00): L = 21, n = 22, m = 23, 8 groups, block sum 661 = 10·64 + 21; score 7, level 1,
+// pack 1, "ANNA". "abcde": L = 23, n = 24, m = 24, 8 groups, block sum 781 = 12·64 + 13; score
+// 262143 (all 18 bits: 63 63 63, check 61), level 63, pack 12 (check 11), no name.
+TEST(DemoFile, FilesBuiltByHandFromTheLayout) {
+  struct Golden {
+    const char* data;
+    std::uint32_t score, level, pack_id;
+    const char* name;
+    const char* text;
+  };
+  const Golden goldens[] = {
+      {"abcd", 100000, 200, 60, "TUMBLIX",
+       "qwoi83Y7" "09S" "1000" "0001" "0040" "0001" "0Q00" "0000" "x8Cd" "Ag40" "0000"
+       "l5ld" "gAN9" "m20w" "820w" "820w" "820w" "820w" "820w" "0dQ"},
+      {"abc", 7, 1, 1, "ANNA",
+       "0707" "1012" "0al" "0M00" "0001" "0040" "0001" "0A00" "0000" "MYj6" "0000"
+       "gkVe" "gi0w" "820w" "820w" "820w" "820w" "820w" "820w" "0aV"},
+      {"abcde", 262143, 63, 12, "",
+       ",,,Z" ",0cb" "0cd" "1g00" "0001" "0040" "0001" "0Q00" "0000" "xoCd" "Apk1"
+       "820w" "820w" "820w" "820w" "820w" "820w" "820w" "820w" "0f2"},
+  };
+  for (const Golden& g : goldens) {
+    SCOPED_TRACE(g.data);
+    const std::string data = g.data;
+    const std::string text =
+        EncodeDemoData(bytes_of(data), g.score, g.level, g.pack_id, g.name);
+    EXPECT_EQ(text, g.text);
+    // Read back: the record is the letters, zero beyond them.
+    auto record = std::make_unique<DemoRecord>();
+    std::string why;
+    ASSERT_TRUE(DecodeDemoFile(bytes_of(g.text), *record, &why)) << why;
+    std::vector<std::uint8_t> expected(data.begin(), data.end());
+    expected.resize(DEMO_RECORD_SIZE, 0);
+    EXPECT_EQ(DemoRecordBytes(*record, DEMO_RECORD_SIZE), expected);
+  }
+}
+
 TEST(DemoFile, AChangedCharacterFailsUnlessTheFileSumStillMatches) {
   const auto r = sample_demo(40);
   const std::string text = EncodeDemoFile(*r);

@@ -89,6 +89,31 @@ TEST_F(Draw, TheHoldingCursorFollowsTheHeldBlockDownWithItsOffset) {
   }
 }
 
+// The cursor catches up with its block when the block's cell is drawn, and when any of the nine
+// cells around the cursor is drawn, all nine are. The platform, turned at the wall at frame 1,
+// moves left at frame 45 and takes the held 3 into the next cell without drawing it: the cursor
+// catches up at the platform's next step, 4 frames later, unless a block falling beside the cursor
+// has the nine cells drawn at once.
+TEST_F(Draw, TheCursorCatchesUpWhenAnyOfTheNineCellsAroundItIsDrawn) {
+  for (const bool falling_beside : {false, true}) {
+    SCOPED_TRACE(falling_beside ? "a block falling beside the cursor" : "nothing else moving near");
+    start(std::string("##########\n#.......") + (falling_beside ? '4' : '.') +
+          "#\n#........#\n#........#\n#......3.#\n#......>##\n"
+          "#........#\n#........#\n#........#\n#........#\n#.2......#\n##########\n");
+    play.cx = 8;
+    play.cy = 5;
+    keys({{0, KEY_SPACE, 0}});
+    run_to(45);
+    ASSERT_EQ(board.at(7, 5).kind, 3);
+    ASSERT_EQ(board.at(7, 5).held, HELD);
+    EXPECT_EQ(play.cx, falling_beside ? 7 : 8);
+    run_to(48);
+    EXPECT_EQ(play.cx, falling_beside ? 7 : 8);
+    run_to(49);
+    EXPECT_EQ(play.cx, 7);
+  }
+}
+
 TEST_F(Draw, ARemovalRedrawsTheBoardEveryFiveFramesAndTheBonusEveryTwo) {
   play_fixture::particle_frames = 12;
   start(level("..33....", 11));

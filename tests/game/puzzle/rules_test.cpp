@@ -63,6 +63,13 @@ TEST_F(Play, MatchingAndWhatItWaitsFor) {
        bottom({"......4.", "......v.", "........", ".2......", "........", "2......."}), 300, {{82, 2, 200}},
        false},
       {"removals add up in the level score", bottom({"33......", "22......"}), 20, {{1, 4, 800}}, true},
+      // The 3 cannot go along (a wall on its left) and stands at rest over the cell the platform
+      // left, which stays reserved until the platform arrives: unsettled, it holds the 2s back
+      // until it has fallen to the floor.
+      {"a block at rest over a reserved cell delays every removal",
+       {"........", "........", "........", "........", "...#3...", "....<...", "......2.", "........", "........",
+        "......2."},
+       400, {{361, 2, 200}}, false},
   };
   for (const MatchCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -76,6 +83,26 @@ TEST_F(Play, MatchingAndWhatItWaitsFor) {
     if (c.removals.empty()) {
       EXPECT_EQ(board_text(), before);
     }
+  }
+}
+
+// A joker joins any coloured block and other jokers, nothing else: not the wall above it, not the
+// resting platform or lift beside it.
+TEST_F(Play, AJokerJoinsBlocksOnly) {
+  const std::vector<std::string> cases[] = {
+      bottom({"#.......", "J<#....."}),
+      bottom({"<.......", "J#......"}),
+      bottom({"v#......", "#J#....."}),
+  };
+  for (const auto& rows : cases) {
+    SCOPED_TRACE(walled(rows));
+    start(walled(rows));
+    EXPECT_FALSE(run_to_finish(100));
+    EXPECT_EQ(play_fixture::removals, std::vector<Removal>{});
+    int jokers = 0;
+    for (int y = 1; y <= BOARD_ROWS; ++y)
+      for (int x = 1; x <= BOARD_COLUMNS; ++x) jokers += board.at(x, y).kind == KIND_JOKER;
+    EXPECT_EQ(jokers, 1);
   }
 }
 
@@ -154,6 +181,11 @@ TEST_F(Play, TheHeldBlocksShifts) {
        bottom({"........", "........", "........", "..5...6."}), {123}},
       {"right works the same way", bottom({"..5....."}), 4, 11, {{0, G, 0}, {0, R, 0}, {3, R, 1}}, 10,
        bottom({"...5...."}), {1}},
+      // Falling in step with the 8, the 7 needs the cell beside it and the one below that: the
+      // wall keeps it in its column until it rests on the 8, and then it goes and falls on.
+      {"a falling block shifts only when both cells of the new column are free",
+       bottom({"....7...", "...#8...", "........", "........"}), 6, 8, {{0, G, 0}, {10, L, 0}}, 300,
+       bottom({"........", "...#....", "........", "...78..."}), {82}},
   };
   for (const ShiftCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -210,6 +242,90 @@ TEST_F(Play, TheGrabTakesThePictureFurthestInsideTheCursorCell) {
   play.cx = 3;
   GameKeyPlay(KEY_SPACE, 0);
   EXPECT_EQ(play.holding, 1);
+}
+
+struct GrabCase {
+  const char* name;
+  std::vector<std::string> rows;
+  int cx, cy;
+  std::uint32_t frame;  // the press comes before this frame
+  int held_x, held_y;   // 0: nothing grabbed
+};
+
+TEST_F(Play, TheGrabReachesBlocksComingIntoTheCursorCell) {
+  const GrabCase cases[] = {
+      // The platform takes the 5 along at once; by frame 25 it is 7 pixels into the cursor cell.
+      {"a block sliding in from the left on a platform", bottom({".5......", ".>......"}), 4, 10, 25, 3, 10},
+      {"a block at rest beside the cursor cell is out of reach", bottom({".5......", ".#......"}), 4, 10, 25, 0, 0},
+      {"a block falling into the cursor cell from above", bottom({"..5.....", "........", "........"}), 4, 10, 25, 4,
+       9},
+  };
+  for (const GrabCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    start(walled(c.rows));
+    play.cx = static_cast<std::uint8_t>(c.cx);
+    play.cy = static_cast<std::uint8_t>(c.cy);
+    run_to(c.frame);
+    ReplayKey(KEY_SPACE, 0);
+    EXPECT_EQ(play.holding, c.held_x == 0 ? 1 : 0);
+    for (int y = 1; y <= BOARD_ROWS; ++y)
+      for (int x = 1; x <= BOARD_COLUMNS; ++x)
+        EXPECT_EQ(board.at(x, y).held, x == c.held_x && y == c.held_y ? HELD : NOT_HELD) << x << ", " << y;
+  }
+}
+
+struct CarryCase {
+  const char* name;
+  std::vector<std::string> rows;
+  std::uint32_t frames;
+  std::vector<std::string> expected;
+};
+
+// Who goes along with a platform and who stays, and what a lift finds room in.
+TEST_F(Play, PlatformsAndLiftsTakeAlongWhatTheyMay) {
+  const CarryCase cases[] = {
+      {"a coloured block coming to rest where a platform moving left has just been boards it on the way",
+       bottom({"....3...", "........", "....<..."}), 700, bottom({"........", "3.......", ">......."})},
+      {"a joker there does not board; it falls once the platform has arrived",
+       bottom({"....J...", "........", "....<..."}), 700, bottom({"........", "........", ">...J..."})},
+      {"a block landing on a platform moving right boards it partway",
+       bottom({".4......", "........", ".>......"}), 1100, bottom({"........", "......4.", "......<."})},
+      {"a block whose right neighbour is taken stays; the platform goes on without it",
+       bottom({".45.....", "........", ".>......"}), 400, bottom({"........", "...5....", ".4.>...."})},
+      // The 5 falls into the cell beside the 3 while the platform moves: that cell is reserved, so
+      // the 3 does not board; it falls when the platform has arrived, and the 5 rides instead.
+      {"a block does not board into a cell reserved for a block falling into it",
+       bottom({".....5..", "......3.", "........", "........", "......<."}), 400,
+       bottom({"........", "........", "........", "...5....", "...<..3."})},
+      // The lift turns at the floor, then finds the cell above reserved by the platform that has
+      // just left it: it turns again (and again) until the platform has arrived.
+      {"a lift finds no room in a cell reserved sideways", bottom({"....<...", "2...v..."}), 200,
+       bottom({"..<.....", "2...^..."})},
+  };
+  for (const CarryCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    start(walled(c.rows));
+    run_to(c.frames);
+    EXPECT_EQ(board_text(), walled(c.expected));
+  }
+}
+
+// The lower lift pushes the upper one up and takes its cell: when the upper one arrives, its old
+// cell is the lower lift's, still on its way, and keeps that state.
+TEST_F(Play, ALiftArrivingLeavesAStateThatIsNotItsOwn) {
+  start(walled(bottom({"....^...", "2...^..."})));
+  run_to(152);
+  ASSERT_EQ(board.at(6, 9).kind, KIND_LIFT_UP);
+  ASSERT_EQ(board.at(6, 9).offset, 1);
+  frame();  // the upper lift arrives
+  EXPECT_EQ(board.at(6, 9).offset, 0);
+  EXPECT_EQ(board.at(6, 9).state, STATE_REST);
+  EXPECT_EQ(board.at(6, 10).kind, KIND_LIFT_UP);
+  EXPECT_EQ(board.at(6, 10).offset, 1);
+  EXPECT_EQ(board.at(6, 10).state, STATE_VERTICAL);
+  run_to(156);
+  EXPECT_EQ(board.at(6, 10).state, STATE_REST);
+  EXPECT_EQ(board.at(6, 11).state, STATE_FREE);
 }
 
 TEST_F(Play, ABlockOnAHorizontalPlatformTravelsWithIt) {
