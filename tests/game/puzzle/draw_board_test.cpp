@@ -114,6 +114,21 @@ TEST_F(Draw, TheCursorCatchesUpWhenAnyOfTheNineCellsAroundItIsDrawn) {
   }
 }
 
+// Letting go redraws the 4 × 4 cells from the one up and left of the cursor: the holding
+// cursor's picture is gone from all of them.
+TEST_F(Draw, AReleaseRedrawsTheCellsAroundTheCursor) {
+  start(level("..3.....", 11));
+  play.cx = 4;
+  play.cy = 11;
+  keys({{0, KEY_SPACE, 0}, {30, KEY_SPACE, 1}});
+  run_to(30);
+  pictures.clear();
+  frame();
+  ASSERT_EQ(play.holding, 1);
+  for (int y = 10; y <= 12; ++y)
+    for (int x = 3; x <= 6; ++x) EXPECT_TRUE(drawn({1, 1, 333 + (x - 1) * 40, 55 + (y - 1) * 40})) << x << ", " << y;
+}
+
 TEST_F(Draw, ARemovalRedrawsTheBoardEveryFiveFramesAndTheBonusEveryTwo) {
   play_fixture::particle_frames = 12;
   start(level("..33....", 11));

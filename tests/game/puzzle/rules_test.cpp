@@ -186,6 +186,12 @@ TEST_F(Play, TheHeldBlocksShifts) {
       {"a falling block shifts only when both cells of the new column are free",
        bottom({"....7...", "...#8...", "........", "........"}), 6, 8, {{0, G, 0}, {10, L, 0}}, 300,
        bottom({"........", "...#....", "........", "...78..."}), {82}},
+      // The platform leaves without the 3 (a wall on its left): at rest over the reserved cell, it
+      // stands on something, and goes right at once; then it falls.
+      {"a block at rest over a cell reserved sideways shifts",
+       bottom({"...#3...", "....<...", "........", "........", "........", "........"}), 6, 6,
+       {{0, G, 0}, {5, R, 0}, {6, R, 1}}, 400,
+       bottom({"...#....", ".<......", "........", "........", "........", ".....3.."}), {6}},
   };
   for (const ShiftCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -216,6 +222,19 @@ TEST_F(Play, AHeldBlockNeverMovesUpAndTheRequestWaitsForTheRelease) {
   EXPECT_EQ(board.at(7, 11).held, NOT_HELD);
   EXPECT_EQ(play.cy, 10);
   EXPECT_EQ(board_text(), walled(bottom({".....5.."})));
+}
+
+TEST_F(Play, GrabPressesWhileHoldingDoNothing) {
+  start(walled(bottom({".....5.."})));
+  play.cx = 7;
+  play.cy = 11;
+  keys({{0, KEY_SPACE, 0}, {3, KEY_SPACE, 0}, {5, KEY_CTRL, 0}, {7, JOY_BUTTON1, 0}});
+  run_to(10);
+  EXPECT_EQ(std::count_if(play_fixture::heard.begin(), play_fixture::heard.end(),
+                          [](const Heard& h) { return h.sound == Sound::curlock; }),
+            1);
+  EXPECT_EQ(play.holding, 0);
+  EXPECT_EQ(board.at(7, 11).held, HELD);
 }
 
 TEST_F(Play, TheGrabTakesThePictureFurthestInsideTheCursorCell) {
@@ -297,6 +316,12 @@ TEST_F(Play, PlatformsAndLiftsTakeAlongWhatTheyMay) {
       {"a block does not board into a cell reserved for a block falling into it",
        bottom({".....5..", "......3.", "........", "........", "......<."}), 400,
        bottom({"........", "........", "........", "...5....", "...<..3."})},
+      {"a lift moving down carries its load into every next cell",
+       {"........", "........", "....3...", "....v...", "........", "........", "........", "........", "........",
+        "2......."},
+       965,
+       {"........", "........", "........", "........", "........", "........", "........", "........", "....3...",
+        "2...v..."}},
       // The lift turns at the floor, then finds the cell above reserved by the platform that has
       // just left it: it turns again (and again) until the platform has arrived.
       {"a lift finds no room in a cell reserved sideways", bottom({"....<...", "2...v..."}), 200,
