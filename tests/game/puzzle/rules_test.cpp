@@ -384,6 +384,27 @@ TEST_F(Play, ALiftCarriesItsLoadUpAndTurnsAtTheTop) {
   EXPECT_EQ(board.at(5, 3).kind, KIND_LIFT_DOWN);
 }
 
+// The load rides down in step and enters each next cell in the very step the lift does.
+TEST_F(Play, ALiftMovingDownTakesItsLoadIntoTheNextCellWithIt) {
+  start(walled({"........", "........", "....3...", "....v...", "........", "........", "........", "........",
+                "........", "2......."}));
+  for (int cells = 0; cells < 3; ++cells) {
+    const int from = 5 + cells;
+    for (int guard = 0; guard < 400 && board.at(6, from).kind == KIND_LIFT_DOWN; ++guard) {
+      frame();
+      if (board.at(6, from).kind == KIND_LIFT_DOWN) {
+        EXPECT_EQ(board.at(6, from - 1).offset, board.at(6, from).offset) << "frame " << frame_counter;
+      }
+    }
+    ASSERT_EQ(board.at(6, from + 1).kind, KIND_LIFT_DOWN) << board_text();
+    EXPECT_EQ(board.at(6, from + 1).offset, 0);
+    EXPECT_EQ(board.at(6, from).kind, 3) << "frame " << frame_counter;
+    EXPECT_EQ(board.at(6, from).offset, 0);
+    EXPECT_EQ(board.at(6, from).state, STATE_REST);
+    EXPECT_EQ(board.at(6, from - 1), EMPTY_CELL);
+  }
+}
+
 // Two lifts meeting head-on: the rising one enters the cell the falling one reserved. The lift
 // moving down turns back at once with its load, both at rest in their own cells; nothing hangs,
 // nothing is lost, and the pictures never overlap by more than a step.
