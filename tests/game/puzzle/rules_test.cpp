@@ -384,7 +384,8 @@ TEST_F(Play, ALiftCarriesItsLoadUpAndTurnsAtTheTop) {
   EXPECT_EQ(board.at(5, 3).kind, KIND_LIFT_DOWN);
 }
 
-// The load rides down in step and enters each next cell in the very step the lift does.
+// The load rides down in step and enters each next cell in the very step the lift does, carried:
+// it does not fall there (and so does not land with a sound).
 TEST_F(Play, ALiftMovingDownTakesItsLoadIntoTheNextCellWithIt) {
   start(walled({"........", "........", "....3...", "....v...", "........", "........", "........", "........",
                 "........", "2......."}));
@@ -403,6 +404,9 @@ TEST_F(Play, ALiftMovingDownTakesItsLoadIntoTheNextCellWithIt) {
     EXPECT_EQ(board.at(6, from).state, STATE_REST);
     EXPECT_EQ(board.at(6, from - 1), EMPTY_CELL);
   }
+  EXPECT_EQ(std::count_if(play_fixture::heard.begin(), play_fixture::heard.end(),
+                          [](const Heard& h) { return h.sound == Sound::blockdrop; }),
+            0);
 }
 
 // Two lifts meeting head-on: the rising one enters the cell the falling one reserved. The lift
