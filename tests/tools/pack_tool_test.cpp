@@ -38,6 +38,16 @@ TEST(PackTool, ErrorsAreClearWithDistinctExitCodes) {
   EXPECT_FALSE(std::filesystem::exists(f.path() / "x"));
   f.write("empty", "");
   EXPECT_EQ(run_tool(TOOL + " pack " + dir + "/empty " + dir + "/x", &out), 1);
+  // Inputs have their size limit (a device without an end is read no further than it).
+  EXPECT_EQ(run_tool(TOOL + " info /dev/zero", &out), 1);
+  EXPECT_EQ(out, "tumblix-pack: /dev/zero: larger than 37748736 bytes\n");
+  EXPECT_EQ(run_tool(TOOL + " unpack /dev/zero " + dir + "/x", &out), 1);
+  EXPECT_FALSE(std::filesystem::exists(f.path() / "x"));
+  // A description that cannot be written is a failure with its own exit code.
+  f.write("abc.txt", "abc");
+  ASSERT_EQ(run_tool(TOOL + " pack " + dir + "/abc.txt " + dir + "/abc.pak"), 0);
+  EXPECT_EQ(run_tool("{ " + TOOL + " info " + dir + "/abc.pak 2>&1 >/dev/full; }", &out), 74);
+  EXPECT_EQ(out, "tumblix-pack: cannot write the output: No space left on device\n");
 }
 
 }  // namespace

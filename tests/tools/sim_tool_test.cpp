@@ -106,6 +106,7 @@ TEST_F(SimTool, BadInputIsNamedWithItsReason) {
   f.write("bad_board.txt", walled("3J4...x."));
   f.write("bad_events.txt", "0 37 0\n5 37\n");
   f.write("backwards.txt", "9 37 0\n5 37 1\n");
+  f.write("long.log", std::string(DEMO_FILE_LIMIT + 1, '0'));
   struct Case {
     std::string args;
     int code;
@@ -126,11 +127,30 @@ TEST_F(SimTool, BadInputIsNamedWithItsReason) {
        "bad_events.txt: line 2: expected FRAME KEY UP"},
       {"--pack " + dir + "pack.dat --level 1 --events " + dir + "backwards.txt", 1,
        "line 2: frame 5 comes after frame 9"},
+      // Every input has its size limit, checked before it is read; a device without an end is
+      // read no further than the limit.
+      {"--pack " + dir + "pack.dat --level 1 --demo " + dir + "long.log", 1,
+       "long.log: not a demo: longer than 102400 characters"},
+      {"--pack " + dir + "pack.dat --level 1 --events /dev/zero", 1,
+       "/dev/zero: more than 1048576 bytes, too large for a list of 10001 events"},
+      {"--board /dev/zero --events " + dir + "none.txt", 1,
+       "/dev/zero: more than 65536 bytes, too large for a text board"},
+      {"--pack /dev/zero --level 1 --events " + dir + "none.txt", 1,
+       "/dev/zero: more than 1048576 bytes, too large for a level pack"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(sim(c.args), c.code) << c.args << "\n" << out;
     EXPECT_NE(out.find(c.message), std::string::npos) << c.args << "\n" << out;
   }
+}
+
+TEST_F(SimTool, AnOutputThatCannotBeWrittenIsAFailure) {
+  f.write("none.txt", "");
+  // Standard error stays on the pipe, standard output goes to a full device.
+  EXPECT_EQ(run_tool("{ " + TOOL + " --pack " + dir + "pack.dat --level 1 --events " + dir + "none.txt 2>&1 >/dev/full; }",
+                     &out),
+            74);
+  EXPECT_EQ(out, "tumblix-sim: cannot write the output: No space left on device\n");
 }
 
 }  // namespace

@@ -15,8 +15,11 @@
 //
 // Output: "level done: yes|no", "level score: N", "frames: N" (the frame counter when the level
 // was done or the run stopped), then one "removal: frame F count C points P" line per removal.
-// Exit codes: 0 ran, 1 a damaged or unsuitable input, 64 a usage error, any other value the
-// operating system's error number for a file that cannot be read.
+// Every input is read with a size limit, checked before it is read: a demo file 102400
+// characters, an event list and a pack 1 MiB, a text board 64 KiB.
+// Exit codes: 0 ran, 1 a damaged, unsuitable or oversized input, 64 a usage error, 74 the output
+// could not be written, any other value the operating system's error number for a file that
+// cannot be read.
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +32,7 @@
 #include "assets/codec/codec.h"
 #include "assets/files/game_folder.h"
 #include "assets/files/io_error.h"
+#include "assets/files/tool_output.h"
 #include "game/puzzle/board_text.h"
 #include "game/puzzle/demo.h"
 #include "game/puzzle/replay.h"
@@ -36,6 +40,11 @@
 namespace {
 
 using namespace puzzle;
+
+// The most bytes each input may have; more cannot be what the option names.
+constexpr std::size_t PACK_FILE_LIMIT = 1u << 20;    // a packed level pack is some 30 KB at most
+constexpr std::size_t EVENTS_FILE_LIMIT = 1u << 20;  // 10001 events with room for comments
+constexpr std::size_t BOARD_FILE_LIMIT = 64u << 10;  // 12 lines and comments
 
 int usage(const char* why) {
   if (why) std::fprintf(stderr, "tumblix-sim: %s\n", why);
@@ -65,6 +74,23 @@ struct Options {
 };
 
 std::string text_of(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// An input too large for what it should be: refused with `why`.
+struct TooLarge {
+  std::string file, why;
+};
+
+std::vector<std::uint8_t> read_input(const std::string& file, std::size_t limit, const std::string& why) {
+  try {
+    return assets::read_os_file(file, limit);
+  } catch (const assets::FileTooLargeError&) {
+    throw TooLarge{file, why};
+  }
+}
+
+std::string more_than(std::size_t limit, const char* what) {
+  return "more than " + std::to_string(limit) + " bytes, too large for " + what;
+}
 
 // "FRAME KEY UP" lines as events; false with a reason naming the line.
 bool read_events(const std::string& text, std::vector<DemoEvent>& events, std::string& why) {
@@ -120,7 +146,7 @@ int simulate(const Options& o) {
   std::optional<PackRecord> pack;
   if (!o.pack.empty()) {
     try {
-      pack = ReadPackRecord(assets::UnpackBuffer(assets::read_os_file(o.pack)));
+      pack = ReadPackRecord(assets::UnpackBuffer(read_input(o.pack, PACK_FILE_LIMIT, more_than(PACK_FILE_LIMIT, "a level pack"))));
     } catch (const assets::CodecError& e) {
       return bad_input(o.pack, std::string("not a level pack: ") + e.what());
     }
@@ -132,7 +158,7 @@ int simulate(const Options& o) {
   std::optional<TextBoard> text;
   if (!o.board_file.empty()) {
     std::string why;
-    text = ParseBoardText(text_of(assets::read_os_file(o.board_file)), &why);
+    text = ParseBoardText(text_of(read_input(o.board_file, BOARD_FILE_LIMIT, more_than(BOARD_FILE_LIMIT, "a text board"))), &why);
     if (!text) return bad_input(o.board_file, why);
   }
 
@@ -140,7 +166,8 @@ int simulate(const Options& o) {
   if (!o.demo.empty()) {
     std::string why;
     auto demo = std::make_unique<DemoRecord>();
-    if (!DecodeDemoFile(assets::read_os_file(o.demo), *demo, &why)) return bad_input(o.demo, "not a demo: " + why);
+    const auto text = read_input(o.demo, DEMO_FILE_LIMIT, "not a demo: longer than 102400 characters");
+    if (!DecodeDemoFile(text, *demo, &why)) return bad_input(o.demo, "not a demo: " + why);
     const bool wrong_level = o.level && demo->level != static_cast<std::uint32_t>(*o.level);
     const bool wrong_pack = pack && demo->pack_id != pack->pack_id;
     if (wrong_level || wrong_pack)
@@ -149,26 +176,29 @@ int simulate(const Options& o) {
     events.assign(demo->events.begin(), demo->events.begin() + demo->event_count);
   } else {
     std::string why;
-    if (!read_events(text_of(assets::read_os_file(o.events)), events, why)) return bad_input(o.events, why);
+    const auto text = read_input(o.events, EVENTS_FILE_LIMIT, more_than(EVENTS_FILE_LIMIT, "a list of 10001 events"));
+    if (!read_events(text_of(text), events, why)) return bad_input(o.events, why);
   }
 
   if (text) StartReplay(*text, events);
   else StartReplay(*pack, *o.level, events);
+  std::string out;
   bool dumped = false;
   auto dump = [&] {
     if (!o.dump || dumped || frame_counter != *o.dump) return;
     dumped = true;
-    std::printf("board at frame %u:\n%s", frame_counter, FormatBoardText(TextOfBoard()).c_str());
+    out += "board at frame " + std::to_string(frame_counter) + ":\n" + FormatBoardText(TextOfBoard());
   };
   dump();
   const ReplayResult r = RunReplay(o.frames ? *o.frames : DefaultFrameLimit(events), dump);
 
-  std::printf("level done: %s\n", r.done ? "yes" : "no");
-  std::printf("level score: %u\n", r.score);
-  std::printf("frames: %u\n", r.frames);
+  out += std::string("level done: ") + (r.done ? "yes" : "no") + "\n";
+  out += "level score: " + std::to_string(r.score) + "\n";
+  out += "frames: " + std::to_string(r.frames) + "\n";
   for (const Removal& removal : r.removals)
-    std::printf("removal: frame %u count %u points %u\n", removal.frame, removal.count, removal.points());
-  return 0;
+    out += "removal: frame " + std::to_string(removal.frame) + " count " + std::to_string(removal.count) + " points " +
+           std::to_string(removal.points()) + "\n";
+  return assets::write_tool_output("tumblix-sim", out);
 }
 
 int run(int argc, char** argv) {
@@ -197,7 +227,11 @@ int run(int argc, char** argv) {
   if (o.demo.empty() == o.events.empty()) return usage("give one of --demo and --events");
   if (o.board_file.empty() && (o.pack.empty() || !o.level)) return usage("give --pack and --level (or --board)");
   if (!o.pack.empty() && !o.level) return usage("--pack needs --level");
-  return simulate(o);
+  try {
+    return simulate(o);
+  } catch (const TooLarge& e) {
+    return bad_input(e.file, e.why);
+  }
 }
 
 }  // namespace
