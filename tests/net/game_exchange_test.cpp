@@ -1,8 +1,9 @@
-// The demo download through the game's own screens, on the headless host with the staged data
-// set: the pause menu's "Get demo" fetches the level's best demo from the server, the transfer
-// screen shows the exchange, any key returns to the pause menu, which now offers the demo, and
-// the demo plays. The server is the reference server when it is part of the tree, else the
-// loopback stand-in.
+// The demo exchanges through the game's own screens, on the headless host with the staged data
+// set, keys typed as the keyboard sends them: the pause menu's "Get demo" fetches the level's
+// best demo, any key returns to the pause menu, which now offers the demo, and the demo plays;
+// the level selection's "Send demo" is accepted and then "too low", its "Get demo" stores the
+// server's demo, and "View demo" plays it. Against the reference server when it is part of the
+// tree (the pause menu's case also against the loopback stand-in otherwise).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,8 +14,13 @@
 #include "game/session/game_flow.h"
 #include "game/session/game_state.h"
 #include "game/session/menu_entries.h"
+#include "game/menu/level_select.h"
+#include "game/menu/menus.h"
 #include "game/session/pause_menu.h"
+#include "game/session/run_game.h"
+#include "game/session/play_game.h"
 #include "net/exchange/demo_exchange.h"
+#include "platform/system/dx_state.h"
 #include "net/exchange/transfer_screen.h"
 #include "tests/game/session/session_fixture.h"
 #include "tests/net/fake_transfer_server.h"
@@ -39,11 +45,31 @@ class GameExchange : public session_testing::Session {
     make_folder({session_testing::Player("ANNA")});
     // As the game library plugs the exchange in.
     session::FetchDemo = net::FetchDemo;
+    menu::SendDemo = net::SendDemo;
     net::TransferEndAction = session::ReturnFromDemo;
   }
   void TearDown() override {
     net::TransferEndAction = [] {};
+    menu::SendDemo = nullptr;
     Session::TearDown();
+  }
+  // PLAY_GAME's start with the menus registered, as the game library does it.
+  void start_with_menus() {
+    session::ResetSession();
+    menu::RegisterMenus();
+    session::StartUpGame();
+    session::BeginRunGame();
+    frames(1);
+  }
+  static std::string result_line() {
+    const auto lines = shown();
+    return lines.size() < 2 ? std::string() : lines[lines.size() - 2];
+  }
+  static void choose(std::uint8_t choice) {
+    for (int i = 0; i < 4 && menu::level_panel.choice != choice; ++i)
+      tap(menu::level_panel.choice < choice ? KEY_DOWN : 38);
+    ASSERT_EQ(menu::level_panel.choice, choice);
+    tap(KEY_ENTER);
   }
   // The server holds `demo` as the best demo of level 1 of pack 1; returns its address.
   std::string serve(const std::string& demo) {
@@ -105,5 +131,47 @@ TEST_F(GameExchange, GetDemoFromThePauseMenuStoresTheDemoAndThePauseMenuOffersIt
   EXPECT_TRUE(frames_until([] { return puzzle::play.level_done; }, 2000));
   stop();
 }
+
+#ifdef TUMBLIX_SERVER
+TEST_F(GameExchange, SendGetAndViewFromTheLevelSelection) {
+  ASSERT_EQ(session_testing::FIXTURE_LEVELS[0], net_test::FINISHABLE_LEVEL);
+  const std::string demo = net_test::finishing_demo(net_test::finishable_pack(), 0);
+  reference = std::make_unique<net_test::ReferenceServer>(TUMBLIX_SERVER, folder.path(), folder.path() / "server");
+  ASSERT_NE(reference->port(), 0u) << reference->log();
+  folder.write("Data/online.cfg", "server=" + reference->address() + "\n");
+  folder.write("demo/d1_1.log", demo);  // the player's own demo of level 1
+  assets::configuration.first_player_prompt = 1;  // ANNA has played before
+  assets::SaveConfiguration();
+
+  start_with_menus();
+  tap(KEY_ENTER);  // Game
+  tap(KEY_ENTER);  // the fixture boards
+  tap(KEY_ENTER);  // ANNA
+  ASSERT_EQ(dxsystem::KeyHandler, menu::LevelSelectKey);
+  ASSERT_EQ(session::current_level, 1);
+  ASSERT_TRUE(session::demo_available);
+
+  choose(menu::CHOICE_SEND);
+  EXPECT_EQ(result_line(), "successfully uploaded.");
+  tap(KEY_A);
+  ASSERT_EQ(dxsystem::KeyHandler, menu::LevelSelectKey);
+  choose(menu::CHOICE_SEND);
+  EXPECT_EQ(result_line(), "wide top scores.");  // the same score again is too low
+  tap(KEY_A);
+
+  // The player's demo is lost; the server's comes back and plays.
+  std::filesystem::remove(folder.path() / "demo/d1_1.log");
+  choose(menu::CHOICE_GET);
+  EXPECT_EQ(result_line(), "All done.");
+  EXPECT_EQ(read("demo/d1_1.log"), demo);
+  tap(KEY_A);
+  ASSERT_EQ(dxsystem::KeyHandler, menu::LevelSelectKey);
+  EXPECT_TRUE(session::demo_available);
+  choose(menu::CHOICE_VIEW_OR_GET);
+  EXPECT_EQ(session::demo_mode, 1);
+  EXPECT_TRUE(frames_until([] { return puzzle::play.level_done; }, 2000));
+  stop();
+}
+#endif
 
 }  // namespace
