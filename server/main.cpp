@@ -1,10 +1,11 @@
 // tumblix-server: the reference web server for the online exchanges.
 //
-//   tumblix-server [--port N] [--listen ADDR] --data DIR --packs GAMEFOLDER
+//   tumblix-server [--port N] [--listen ADDR] --data DIR --packs GAMEFOLDER [--store CONNINFO]
 //                  [--threads N] [--listeners N] [--latest-build bNNN] [--port-file FILE] [--quiet]
 //
 // DIR holds the database (tumblix.db) and the skins the skins page offers (DIR/skins/); it is
-// created when missing. GAMEFOLDER is a game folder whose level packs the demo check replays
+// created when missing. With --store (a libpq connection string, "postgresql://…"), the state
+// lives in that PostgreSQL database instead, which several server processes can share. GAMEFOLDER is a game folder whose level packs the demo check replays
 // against. The first line on standard output says where it listens; --port 0 takes a free port,
 // and --port-file writes the port to a file once the socket listens. SIGINT and SIGTERM stop it.
 // Exit codes: 0 stopped by a signal, 1 a start-up failure, 64 a usage error.
@@ -32,7 +33,7 @@ using namespace server;
 int usage(const std::string& why) {
   if (!why.empty()) std::fprintf(stderr, "tumblix-server: %s\n", why.c_str());
   std::fprintf(stderr,
-               "usage: tumblix-server [--port N] [--listen ADDR] --data DIR --packs GAMEFOLDER\n"
+               "usage: tumblix-server [--port N] [--listen ADDR] --data DIR --packs GAMEFOLDER [--store CONNINFO]\n"
                "                      [--threads N] [--listeners N] [--latest-build bNNN] [--port-file FILE]\n"
                "                      [--quiet]\n");
   return 64;
@@ -40,7 +41,7 @@ int usage(const std::string& why) {
 
 struct Options {
   ListenOptions listen;
-  std::string data, packs, port_file;
+  std::string data, packs, port_file, store;
   std::string latest_build = "b138";
   bool quiet = false;
 };
@@ -63,7 +64,9 @@ int run(const Options& o) {
   const std::filesystem::path data(o.data);
   std::filesystem::create_directories(data / "skins");
   PackShelf packs = LoadPackShelf(o.packs);
-  std::unique_ptr<Store> store = OpenSqliteStore((data / "tumblix.db").string());
+  // The connection string may hold a password: it is never logged or shown.
+  std::unique_ptr<Store> store =
+      o.store.empty() ? OpenSqliteStore((data / "tumblix.db").string()) : OpenPostgresStore(o.store);
   DemoCheckQueue checks(packs);
   Services services{*store, checks, packs, SiteSettings{data / "skins", o.latest_build}};
   Site site(services);
@@ -75,7 +78,8 @@ int run(const Options& o) {
     const std::string text = std::to_string(port) + "\n";
     assets::write_os_file_atomic(o.port_file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   }
-  LogLine("tumblix-server: " + std::to_string(packs.size()) + " level packs from " + o.packs);
+  LogLine("tumblix-server: " + std::to_string(packs.size()) + " level packs from " + o.packs + ", store " +
+          (o.store.empty() ? (data / "tumblix.db").string() : std::string("PostgreSQL")));
 
   std::thread watcher([&] {
     int sig = 0;
@@ -118,6 +122,8 @@ int main(int argc, char** argv) {
       o.data = value;
     } else if (flag == "--packs") {
       o.packs = value;
+    } else if (flag == "--store") {
+      o.store = value;
     } else if (flag == "--latest-build") {
       o.latest_build = value;
     } else if (flag == "--port-file") {

@@ -18,8 +18,11 @@ template <class Connection>
 class Pool {
  public:
   using Opener = std::function<std::unique_ptr<Connection>()>;
+  // Whether an idle connection still works (its server may have gone away while it waited).
+  using Check = std::function<bool(Connection&)>;
 
-  Pool(std::size_t capacity, Opener open) : capacity_(capacity), open_(std::move(open)) {}
+  Pool(std::size_t capacity, Opener open, Check healthy = {})
+      : capacity_(capacity), open_(std::move(open)), healthy_(std::move(healthy)) {}
 
   // A borrowed connection; returned to the pool when it goes out of scope unless dropped.
   class Lease {
@@ -42,17 +45,20 @@ class Pool {
     std::unique_ptr<Connection> c_;
   };
 
-  // Waits for an idle connection, or opens one while fewer than `capacity` exist. Opening may
-  // throw (the back end's error); the slot is then free again.
+  // Waits for an idle connection, or opens one while fewer than `capacity` exist. An idle one
+  // that fails the health check is closed and replaced. Opening may throw (the back end's
+  // error); the slot is then free again.
   Lease borrow() {
     std::unique_lock lock(mutex_);
     ready_.wait(lock, [&] { return !idle_.empty() || live_ < capacity_; });
     if (!idle_.empty()) {
       std::unique_ptr<Connection> c = std::move(idle_.back());
       idle_.pop_back();
-      return Lease(*this, std::move(c));
+      if (!healthy_ || healthy_(*c)) return Lease(*this, std::move(c));
+      c.reset();  // the slot is reused for a fresh connection below
+    } else {
+      ++live_;
     }
-    ++live_;
     lock.unlock();
     try {
       return Lease(*this, open_());
@@ -84,6 +90,7 @@ class Pool {
 
   std::size_t capacity_;
   Opener open_;
+  Check healthy_;
   std::mutex mutex_;
   std::condition_variable ready_;
   std::vector<std::unique_ptr<Connection>> idle_;

@@ -105,4 +105,9 @@ class Store {
 // safely by the threads of one process and by several processes on one machine.
 std::unique_ptr<Store> OpenSqliteStore(const std::string& path);
 
+// The shared store: a PostgreSQL database named by a libpq connection string
+// ("postgresql://user@host/db", "host=/run/pg dbname=tumblix"), for several server processes.
+// Throws StoreError when the database cannot be reached at start-up.
+std::unique_ptr<Store> OpenPostgresStore(const std::string& conninfo);
+
 }  // namespace server

@@ -136,6 +136,8 @@ void run_client(int c, const Options& o, const ClientData& data, const Seed& see
     const auto page = to_down.Get("/tumblix/demo.cgi", "page");
     if (!page) failure(r, "page", to_down.error);
     else if (page->find("</html>") == std::string::npos) failure(r, "page", "not a whole page");
+    else if (page->rfind("HTTP/1.1 503", 0) == 0 && page->find("cannot reach its store") != std::string::npos)
+      failure(r, "page", "#!store (the page's 503)");
     else if (page->rfind("HTTP/1.1 200", 0) != 0) failure(r, "page", page->substr(0, page->find('\r')));
     ++rounds;
     if (o.midway && 2 * r + 2 >= o.rounds && !shared.midway_done.exchange(true)) o.midway();

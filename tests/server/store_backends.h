@@ -4,11 +4,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "server/store/store.h"
+#include "tests/server/pg_cluster.h"
 #include "tests/server/server_fixture.h"
 
 namespace store_backends {
@@ -21,6 +23,16 @@ struct BackEnd {
 inline std::vector<BackEnd> All() {
   return {
       {"sqlite", [](const std::filesystem::path& f) { return server::OpenSqliteStore((f / "store.db").string()); }},
+      // A database of the test's own cluster per folder: opening the same folder again reopens it.
+      {"postgresql",
+       [](const std::filesystem::path& f) -> std::unique_ptr<server::Store> {
+         static std::map<std::filesystem::path, std::string> databases;
+         pg_cluster::Cluster* cluster = pg_cluster::Shared();
+         if (!cluster) return nullptr;
+         auto [it, fresh] = databases.try_emplace(f);
+         if (fresh) it->second = cluster->NewDatabase();
+         return server::OpenPostgresStore(it->second);
+       }},
   };
 }
 

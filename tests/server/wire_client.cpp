@@ -104,7 +104,8 @@ bool Client::fail(std::string why) {
 
 std::optional<std::string> Client::Get(const std::string& target, const char* kind) {
   const auto start = std::chrono::steady_clock::now();
-  std::optional<std::string> answer = Exchange(to_, RequestBytes(to_.host, target, proxy_));
+  const Endpoint& to = next();
+  std::optional<std::string> answer = Exchange(to, RequestBytes(to.host, target, proxy_));
   timings.push_back({kind, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()});
   std::string why;
   if (!answer) {
@@ -157,7 +158,7 @@ std::optional<std::string> Client::Download(const std::string& file_id) {
   }
   const auto closed = Get("/work/getfile.cgi?ID=" + file_id + "&TERMINATE=1", "download");
   if (!closed || !begins(StatusOf(*closed), "####0")) {
-    fail("download not closed");
+    fail("download not closed (\"" + (closed ? StatusOf(*closed) : "") + "\")");
     return std::nullopt;
   }
   return bytes;

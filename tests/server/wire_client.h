@@ -43,7 +43,9 @@ struct Timing {
 
 class Client {
  public:
-  explicit Client(Endpoint to, bool proxy = false) : to_(std::move(to)), proxy_(proxy) {}
+  explicit Client(Endpoint to, bool proxy = false) : to_{std::move(to)}, proxy_(proxy) {}
+  // Every request to the next endpoint in turn: a session spread over several servers.
+  explicit Client(std::vector<Endpoint> to) : to_(std::move(to)), proxy_(false) {}
   // A GET of `target`: the raw answer, timed under `kind`; nullopt (with `error`) on a failed
   // connection or an answer that is not well formed.
   std::optional<std::string> Get(const std::string& target, const char* kind = "other");
@@ -57,8 +59,10 @@ class Client {
 
  private:
   bool fail(std::string why);
-  Endpoint to_;
+  const Endpoint& next() { return to_[turn_++ % to_.size()]; }
+  std::vector<Endpoint> to_;
   bool proxy_;
+  std::size_t turn_ = 0;
 };
 
 }  // namespace wire_client
