@@ -9,7 +9,9 @@
 //
 //   tumblix-bench-server [--clients N] [--rounds N] [--seconds N] [--server PATH]
 //
-// Configurations (all in one run): one process on SQLite.
+// Configurations, all in one run: one process on SQLite, one process on PostgreSQL and two
+// processes on one PostgreSQL database (each client uploading to one and downloading from the
+// other); PostgreSQL is a throw-away cluster of the tool's own (tests/server/pg_cluster.h).
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "tests/server/load_harness.h"
+#include "tests/server/pg_cluster.h"
 #include "tests/server/server_fixture.h"
 #include "tests/server/server_process.h"
 
@@ -54,34 +57,61 @@ std::string server_side(const std::vector<std::string>& logs) {
   return text;
 }
 
-int run_sqlite(const Settings& s) {
+struct Config {
+  std::string name;
+  int processes;
+  bool postgres;
+};
+
+struct Outcome {
+  std::string name;
+  load_harness::Figures load, anchor;
+  bool ok = false;
+};
+
+Outcome run(const Settings& s, const Config& c) {
   server_fixture::TempFolder work;
   server_fixture::WriteTestGameFolder(work.path() / "game");
-  server_process::ServerProcess p(s.server,
-                                  {"--data", (work.path() / "data").string(), "--packs", (work.path() / "game").string()},
-                                  work.path());
-  const wire_client::Endpoint to{"127.0.0.1", p.port()};
-  const load_harness::Seed seed = load_harness::SeedDemo(to);
+  std::string conninfo;
+  if (c.postgres) conninfo = pg_cluster::Shared()->NewDatabase();
+  std::vector<std::unique_ptr<server_process::ServerProcess>> servers;
+  std::vector<wire_client::Endpoint> up, down;
+  for (int i = 0; i < c.processes; ++i) {
+    std::vector<std::string> options{"--data", (work.path() / ("data" + std::to_string(i))).string(), "--packs",
+                                     (work.path() / "game").string()};
+    if (c.postgres) options.insert(options.end(), {"--store", conninfo});
+    servers.push_back(std::make_unique<server_process::ServerProcess>(s.server, options, work.path()));
+    up.push_back({"127.0.0.1", servers.back()->port()});
+  }
+  // With two processes, client i uploads to one and downloads from the other.
+  for (int i = 0; i < c.processes; ++i) down.push_back(up[static_cast<std::size_t>((i + 1) % c.processes)]);
+  const load_harness::Seed seed = load_harness::SeedDemo(up.front());
   load_harness::Options o;
-  o.upload_to = {to};
-  o.download_from = {to};
+  o.upload_to = up;
+  o.download_from = down;
   o.clients = s.clients;
   o.rounds = s.rounds;
   o.time_limit = std::chrono::seconds(s.seconds);
   load_harness::Report r = load_harness::Run(o, seed);
-  p.Stop();
-  const auto store = server::OpenSqliteStore((work.path() / "data" / "tumblix.db").string());
+  std::vector<std::string> logs;
+  for (auto& p : servers) {
+    p->Stop();
+    logs.push_back(p->Log());
+  }
+  const auto store = c.postgres ? server::OpenPostgresStore(conninfo)
+                                : server::OpenSqliteStore((work.path() / "data0" / "tumblix.db").string());
   load_harness::Verify(r, *store);
 
-  std::printf("one process, SQLite, %d clients, %zu rounds:\n", s.clients, r.rounds);
+  std::printf("%s, %d clients, %zu rounds:\n", c.name.c_str(), s.clients, r.rounds);
   std::printf("  mixed load: %s\n", load_harness::Describe(r.load).c_str());
   std::printf("  anchor:     %s\n", load_harness::Describe(r.anchor).c_str());
   std::printf("  level sets accepted %zu, demos entered %zu, too low %zu\n", r.level_sets_accepted, r.demos_entered,
               r.demos_too_low);
-  std::printf("  the server's own time per request:\n%s", server_side({p.Log()}).c_str());
+  std::printf("  the servers' own time per request:\n%s", server_side(logs).c_str());
   for (const auto& e : r.errors) std::printf("  error: %s\n", e.c_str());
   for (const auto& e : r.verify_errors) std::printf("  store: %s\n", e.c_str());
-  return r.error_count == 0 && r.verify_errors.empty() ? 0 : 1;
+  std::fflush(stdout);
+  return {c.name, r.load, r.anchor, r.error_count == 0 && r.verify_errors.empty()};
 }
 
 }  // namespace
@@ -100,7 +130,24 @@ int main(int argc, char** argv) {
     }
   }
   try {
-    return run_sqlite(s);
+    std::vector<Config> configs{{"one process, SQLite", 1, false}};
+    if (pg_cluster::Shared()) {
+      configs.push_back({"one process, PostgreSQL", 1, true});
+      configs.push_back({"two processes, PostgreSQL", 2, true});
+    } else {
+      std::printf("PostgreSQL is not installed here: SQLite only\n");
+    }
+    std::vector<Outcome> outcomes;
+    for (const Config& c : configs) outcomes.push_back(run(s, c));
+    std::printf("\n%-28s %12s %10s %10s %14s %12s\n", "configuration", "requests/s", "p50 ms", "p99 ms", "anchor req/s",
+                "anchor p99");
+    bool ok = true;
+    for (const Outcome& o : outcomes) {
+      std::printf("%-28s %12.0f %10.2f %10.2f %14.0f %12.2f%s\n", o.name.c_str(), o.load.per_second, o.load.p50_ms,
+                  o.load.p99_ms, o.anchor.per_second, o.anchor.p99_ms, o.ok ? "" : "  (errors)");
+      ok = ok && o.ok;
+    }
+    return ok ? 0 : 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tumblix-bench-server: %s\n", e.what());
     return 1;

@@ -15,6 +15,7 @@ packages=(
   xvfb xauth xdotool                 # desktop tests under a virtual X server
   tinyproxy-bin                      # the online tests' real forward proxy on loopback
   libcpp-httplib-dev libsqlite3-dev  # the reference web server: HTTP and its embedded store
+  libpq-dev postgresql               # the server's shared store, and the tests' throw-away cluster
   curl chromium                      # the server's tests: a second HTTP client, pages in a browser
 )
 

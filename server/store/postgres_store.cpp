@@ -30,7 +30,7 @@ namespace server {
 namespace {
 
 constexpr int SCHEMA_VERSION = 1;
-constexpr std::size_t POOL_SIZE = 16;
+constexpr std::size_t POOL_SIZE = 32;  // as many as a process has request workers
 constexpr long long SCHEMA_LOCK = 7405161;  // the advisory lock that start-ups take turns on
 
 constexpr const char* SCHEMA_V1 = R"(
