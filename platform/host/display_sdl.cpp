@@ -1,8 +1,14 @@
-// The SDL display: desktop mode queries, the virtual full-screen mode, the streaming texture and
-// the present.
+// The SDL display: desktop mode queries, the virtual full-screen mode, and the way changed parts
+// of the primary reach the window. The rectangles that changed wait until the display's next
+// refresh and then go out together, read from the primary as it stands then: through a
+// streaming texture and the renderer, or straight into the window's own surface where the
+// renderer would do the work in software anyway.
 #include "platform/host/display_sdl.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "platform/bootlog/boot_log.h"
 #include "platform/host/dx_result.h"
@@ -11,19 +17,37 @@ namespace dxsystem::host {
 
 namespace {
 
+// More waiting rectangles than this go out as one whole picture.
+constexpr std::size_t MAX_PENDING = 128;
+constexpr int DEFAULT_REFRESH_HZ = 60;
+
+struct Letterbox {
+  int window_w = 0, window_h = 0;  // the client area in window pixels
+  int x = 0, y = 0, w = 0, h = 0;  // where the screen's picture sits in it
+};
+
 struct SdlDisplay {
   SDL_Window* window = nullptr;
+  sdl_host::PresentPath path = sdl_host::PresentPath::renderer;
+  sdl_host::PresentChoice choice = sdl_host::PresentChoice::setting;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   std::uint32_t texture_format = SDL_PIXELFORMAT_UNKNOWN;
   int texture_w = 0;
   int texture_h = 0;
+  SDL_Surface* shown_surface = nullptr;  // the window surface last drawn into
+  Letterbox box;
   Surface* primary = nullptr;
   bool mode_set = false;  // a full-screen mode is in force instead of the desktop's
   ModeRecord mode;
   PixelFormat format;
-  bool changed = false;
+  std::vector<Rect> pending;  // screen coordinates
+  bool whole = false;         // the whole picture (and the bars around it) must go out
+  bool now_wanted = false;    // the next present does not wait for the refresh
+  std::uint64_t refresh_ticks = 0;
+  std::uint64_t next_due = 0;
   std::uint32_t presents = 0;
+  std::vector<std::uint8_t> row_buffer;
   bool read_back_wanted = false;
   bool read_back_done = false;
   std::vector<std::uint32_t> read_back;
@@ -98,7 +122,8 @@ void drop_texture() {
   sdl.texture_format = SDL_PIXELFORMAT_UNKNOWN;
 }
 
-// The texture shows the client area: the game's screen size in the primary's format.
+// The texture shows the client area: the game's screen size in the primary's format, so that
+// updating it is a copy without conversion.
 void make_texture() {
   drop_texture();
   if (sdl.renderer == nullptr || sdl.primary == nullptr) return;
@@ -117,7 +142,7 @@ void make_texture() {
   sdl.texture_format = format;
   SDL_SetTextureScaleMode(sdl.texture, SDL_ScaleModeLinear);
   SDL_RenderSetLogicalSize(sdl.renderer, sdl.texture_w, sdl.texture_h);
-  sdl.changed = true;
+  sdl.whole = true;
 }
 
 std::uint32_t create_surface(const SurfaceRequest& request, Surface*& surface) {
@@ -131,6 +156,7 @@ std::uint32_t create_surface(const SurfaceRequest& request, Surface*& surface) {
     if (surface == nullptr) return DDERR_OUTOFMEMORY;
     sdl.primary = surface;
     make_texture();
+    sdl.whole = true;
     return DD_OK;
   }
   surface = allocate_surface(request.width, request.height, request.format, request.memory, false);
@@ -140,27 +166,55 @@ std::uint32_t create_surface(const SurfaceRequest& request, Surface*& surface) {
 void release_surface(Surface* surface) {
   if (surface != nullptr && surface == sdl.primary) {
     sdl.primary = nullptr;
+    sdl.pending.clear();
+    sdl.whole = false;
     drop_texture();
   }
   free_surface(surface);
 }
 
-// The area is in the primary's memory coordinates: the client area with a clipper, the display
-// mode without one; the texture shows its top-left 800 x 600.
-void primary_changed(const Rect& area) {
-  if (sdl.texture == nullptr || sdl.primary == nullptr) return;
-  Rect r{std::max(area.left, 0), std::max(area.top, 0),
-         std::min({area.right, sdl.primary->width, sdl.texture_w}),
-         std::min({area.bottom, sdl.primary->height, sdl.texture_h})};
-  if (r.empty()) return;
-  SDL_Rect target{r.left, r.top, r.width(), r.height()};
-  const std::uint8_t* source =
-      sdl.primary->row(r.top) + static_cast<std::size_t>(r.left) * sdl.primary->format.bytes_pp();
-  SDL_UpdateTexture(sdl.texture, &target, source, static_cast<int>(sdl.primary->pitch));
-  sdl.changed = true;
+// What of the primary the window shows: its top-left screen-size part (the client area with a
+// clipper, the display mode's corner without one).
+Rect shown_area() {
+  if (sdl.primary == nullptr) return Rect{};
+  return Rect{0, 0, std::min(sdl.primary->width, screen_size().width),
+              std::min(sdl.primary->height, screen_size().height)};
 }
 
-void read_back_window() {
+Rect clip(const Rect& r, const Rect& to) {
+  Rect c{std::max(r.left, to.left), std::max(r.top, to.top), std::min(r.right, to.right),
+         std::min(r.bottom, to.bottom)};
+  return c.empty() ? Rect{} : c;
+}
+
+bool contains(const Rect& outer, const Rect& inner) {
+  return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+         outer.bottom >= inner.bottom;
+}
+
+// The area waits for the next present. A rectangle inside one already waiting adds nothing; one
+// that covers waiting ones replaces them (a cell redrawn frame after frame goes out once).
+void primary_changed(const Rect& area) {
+  if (sdl.primary == nullptr || sdl.whole) return;
+  const Rect r = clip(area, shown_area());
+  if (r.empty()) return;
+  for (const Rect& p : sdl.pending)
+    if (contains(p, r)) return;
+  std::erase_if(sdl.pending, [&](const Rect& p) { return contains(r, p); });
+  sdl.pending.push_back(r);
+  if (sdl.pending.size() > MAX_PENDING) {
+    sdl.pending.clear();
+    sdl.whole = true;
+  }
+}
+
+const std::uint8_t* primary_at(int x, int y) {
+  return sdl.primary->row(y) + static_cast<std::size_t>(x) * sdl.primary->format.bytes_pp();
+}
+
+// ---- the renderer's path ----
+
+void read_back_renderer() {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(sdl.renderer, &w, &h);
   std::uint32_t format = SDL_GetWindowPixelFormat(sdl.window);
@@ -187,21 +241,283 @@ void read_back_window() {
   sdl.read_back_wanted = false;
 }
 
-void present() {
-  if (!sdl.changed || sdl.renderer == nullptr || sdl.texture == nullptr) return;
-  sdl.changed = false;
+// Each waiting rectangle is its own texture update in the texture's format; the picture is then
+// drawn whole, as a renderer's back buffer must be after every present.
+bool present_through_renderer() {
+  if (sdl.renderer == nullptr || sdl.texture == nullptr) return false;
+  if (sdl.whole) {
+    sdl.pending.assign(1, shown_area());
+  }
+  for (const Rect& r : sdl.pending) {
+    const Rect t = clip(r, Rect{0, 0, sdl.texture_w, sdl.texture_h});
+    if (t.empty()) continue;
+    SDL_Rect target{t.left, t.top, t.width(), t.height()};
+    SDL_UpdateTexture(sdl.texture, &target, primary_at(t.left, t.top), static_cast<int>(sdl.primary->pitch));
+  }
   SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
   SDL_RenderClear(sdl.renderer);
   SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);
-  if (sdl.read_back_wanted) read_back_window();
+  if (sdl.read_back_wanted) read_back_renderer();
   SDL_RenderPresent(sdl.renderer);
+  return true;
+}
+
+// ---- the window surface's path ----
+
+// The screen's picture scaled into the client with its aspect kept, centred between black bars.
+Letterbox letterbox_for(int window_w, int window_h) {
+  Letterbox b;
+  b.window_w = window_w;
+  b.window_h = window_h;
+  const std::int64_t sw = screen_size().width, sh = screen_size().height;
+  if (sw <= 0 || sh <= 0 || window_w <= 0 || window_h <= 0) return b;
+  if (std::int64_t{window_w} * sh <= std::int64_t{window_h} * sw) {
+    b.w = window_w;
+    b.h = static_cast<int>(sh * window_w / sw);
+  } else {
+    b.h = window_h;
+    b.w = static_cast<int>(sw * window_h / sh);
+  }
+  b.x = (window_w - b.w) / 2;
+  b.y = (window_h - b.h) / 2;
+  return b;
+}
+
+// The first window pixel (of the picture's) whose source pixel is at or after `source`: the
+// inverse of the nearest-pixel map window -> screen, source = pixel * screen / picture.
+int first_pixel_of(int source, int screen, int picture) {
+  return static_cast<int>((std::int64_t{source} * picture + screen - 1) / screen);
+}
+
+// 16-bit pixels widened to 8-8-8 by two table look-ups, one per byte: every bit of a widened
+// channel is a copy of one bit of one byte, so the two bytes' shares combine with an or. The same
+// widening as SDL's (the top bits repeated below), done without SDL's general blitter.
+struct Widening {
+  std::uint32_t low[256];
+  std::uint32_t high[256];
+};
+
+Widening widening_for(std::uint32_t from, std::uint32_t alpha) {
+  Widening w{};
+  const bool six_green = from == SDL_PIXELFORMAT_RGB565;
+  for (std::uint32_t byte = 0; byte < 256; ++byte) {
+    for (int half = 0; half < 2; ++half) {
+      const std::uint32_t v = half == 0 ? byte : byte << 8;
+      const std::uint32_t r5 = six_green ? (v >> 11) & 31 : (v >> 10) & 31;
+      const std::uint32_t g = six_green ? (v >> 5) & 63 : (v >> 5) & 31;
+      const std::uint32_t b5 = v & 31;
+      const std::uint32_t r8 = (r5 << 3) | (r5 >> 2);
+      const std::uint32_t g8 = six_green ? (g << 2) | (g >> 4) : (g << 3) | (g >> 2);
+      const std::uint32_t b8 = (b5 << 3) | (b5 >> 2);
+      (half == 0 ? w.low : w.high)[byte] = (r8 << 16) | (g8 << 8) | b8 | (half == 0 ? alpha : 0);
+    }
+  }
+  return w;
+}
+
+const Widening* widening(std::uint32_t from, std::uint32_t to) {
+  static const Widening w565 = widening_for(SDL_PIXELFORMAT_RGB565, 0);
+  static const Widening w555 = widening_for(SDL_PIXELFORMAT_RGB555, 0);
+  static const Widening w565a = widening_for(SDL_PIXELFORMAT_RGB565, 0xFF000000u);
+  static const Widening w555a = widening_for(SDL_PIXELFORMAT_RGB555, 0xFF000000u);
+  if (to == SDL_PIXELFORMAT_RGB888) return from == SDL_PIXELFORMAT_RGB565 ? &w565 : from == SDL_PIXELFORMAT_RGB555 ? &w555 : nullptr;
+  if (to == SDL_PIXELFORMAT_ARGB8888) return from == SDL_PIXELFORMAT_RGB565 ? &w565a : from == SDL_PIXELFORMAT_RGB555 ? &w555a : nullptr;
+  return nullptr;
+}
+
+// Converts a block of pixels between the screen's format and the window's.
+void convert(int width, int height, std::uint32_t from, const std::uint8_t* source, int source_pitch,
+             std::uint32_t to, std::uint8_t* target, int target_pitch) {
+  const Widening* w = widening(from, to);
+  if (w == nullptr) {
+    SDL_ConvertPixels(width, height, from, source, source_pitch, to, target, target_pitch);
+    return;
+  }
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* in = source + static_cast<std::ptrdiff_t>(y) * source_pitch;
+    auto* out = reinterpret_cast<std::uint32_t*>(target + static_cast<std::ptrdiff_t>(y) * target_pitch);
+    for (int x = 0; x < width; ++x) out[x] = w->low[in[2 * x]] | w->high[in[2 * x + 1]];
+  }
+}
+
+// Copies a screen rectangle into the window surface, converting to its format, scaled to the
+// picture where the client is not the screen's own size; returns the window rectangle it drew.
+SDL_Rect draw_into_surface(SDL_Surface* target, const Rect& r) {
+  const Letterbox& b = sdl.box;
+  const int sw = screen_size().width, sh = screen_size().height;
+  const std::uint32_t from = sdl_host::sdl_format_of(sdl.primary->format);
+  const int to_bpp = target->format->BytesPerPixel;
+  auto* pixels = static_cast<std::uint8_t*>(target->pixels);
+  if (b.w == sw && b.h == sh) {
+    convert(r.width(), r.height(), from, primary_at(r.left, r.top), static_cast<int>(sdl.primary->pitch),
+            target->format->format,
+                      pixels + static_cast<std::size_t>(b.y + r.top) * target->pitch +
+                          static_cast<std::size_t>(b.x + r.left) * to_bpp,
+                      target->pitch);
+    return SDL_Rect{b.x + r.left, b.y + r.top, r.width(), r.height()};
+  }
+  // Every window pixel takes the screen pixel its position maps to, so rectangles drawn at
+  // different times meet without seams.
+  const int x0 = first_pixel_of(r.left, sw, b.w), x1 = first_pixel_of(r.right, sw, b.w);
+  const int y0 = first_pixel_of(r.top, sh, b.h), y1 = first_pixel_of(r.bottom, sh, b.h);
+  if (x1 <= x0 || y1 <= y0) return SDL_Rect{0, 0, 0, 0};
+  sdl.row_buffer.resize(static_cast<std::size_t>(r.width()) * to_bpp);
+  int converted_row = -1;
+  for (int y = y0; y < y1; ++y) {
+    const int source_y = static_cast<int>(std::int64_t{y} * sh / b.h);
+    std::uint8_t* out = pixels + static_cast<std::size_t>(b.y + y) * target->pitch + static_cast<std::size_t>(b.x) * to_bpp;
+    if (source_y != converted_row) {
+      convert(r.width(), 1, from, primary_at(r.left, source_y), static_cast<int>(sdl.primary->pitch),
+              target->format->format, sdl.row_buffer.data(), r.width() * to_bpp);
+      converted_row = source_y;
+      for (int x = x0; x < x1; ++x) {
+        const int source_x = static_cast<int>(std::int64_t{x} * sw / b.w) - r.left;
+        std::memcpy(out + static_cast<std::size_t>(x) * to_bpp,
+                    sdl.row_buffer.data() + static_cast<std::size_t>(source_x) * to_bpp, static_cast<std::size_t>(to_bpp));
+      }
+    } else {
+      const std::uint8_t* above = out - target->pitch;
+      std::memcpy(out + static_cast<std::size_t>(x0) * to_bpp, above + static_cast<std::size_t>(x0) * to_bpp,
+                  static_cast<std::size_t>(x1 - x0) * to_bpp);
+    }
+  }
+  return SDL_Rect{b.x + x0, b.y + y0, x1 - x0, y1 - y0};
+}
+
+void read_back_surface(SDL_Surface* target) {
+  const int w = target->w, h = target->h;
+  sdl.read_back.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  const int bpp = target->format->BytesPerPixel;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::uint8_t* p =
+          static_cast<const std::uint8_t*>(target->pixels) + static_cast<std::size_t>(y) * target->pitch + x * bpp;
+      Uint32 value = 0;
+      std::memcpy(&value, p, static_cast<std::size_t>(bpp));
+      Uint8 r, g, b;
+      SDL_GetRGB(value, target->format, &r, &g, &b);
+      sdl.read_back[static_cast<std::size_t>(y) * w + x] = (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
+    }
+  sdl.read_back_w = w;
+  sdl.read_back_h = h;
+  sdl.read_back_done = true;
+  sdl.read_back_wanted = false;
+}
+
+// The waiting rectangles go straight into the window's framebuffer and only they are shown.
+bool present_through_surface() {
+  SDL_Surface* target = SDL_GetWindowSurface(sdl.window);
+  if (target == nullptr) return false;
+  if (target != sdl.shown_surface || target->w != sdl.box.window_w || target->h != sdl.box.window_h) {
+    // A new framebuffer (the window was made or resized) holds nothing yet.
+    sdl.shown_surface = target;
+    sdl.box = letterbox_for(target->w, target->h);
+    sdl.whole = true;
+  }
+  if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+  std::vector<SDL_Rect> shown;
+  if (sdl.whole) {
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    draw_into_surface(target, shown_area());
+  } else {
+    shown.reserve(sdl.pending.size());
+    for (const Rect& r : sdl.pending) {
+      const SDL_Rect s = draw_into_surface(target, r);
+      if (s.w > 0 && s.h > 0) shown.push_back(s);
+    }
+  }
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  if (sdl.read_back_wanted) read_back_surface(target);
+  if (sdl.whole) {
+    SDL_UpdateWindowSurface(sdl.window);
+  } else if (!shown.empty()) {
+    SDL_UpdateWindowSurfaceRects(sdl.window, shown.data(), static_cast<int>(shown.size()));
+  }
+  return true;
+}
+
+// ---- presenting ----
+
+std::uint64_t now_ticks() { return SDL_GetPerformanceCounter(); }
+
+bool something_waits() { return sdl.primary != nullptr && (sdl.whole || !sdl.pending.empty()); }
+
+void present_pending() {
+  if (sdl.window == nullptr || !something_waits()) return;
+  const bool done =
+      sdl.path == sdl_host::PresentPath::surface ? present_through_surface() : present_through_renderer();
+  if (!done) return;
+  sdl.pending.clear();
+  sdl.whole = false;
+  sdl.now_wanted = false;
   ++sdl.presents;
+  // The next present is due a refresh after this one was, so that presents keep the display's
+  // rate on average although they happen only at the game's frames.
+  const std::uint64_t now = now_ticks();
+  sdl.next_due = now - sdl.next_due > sdl.refresh_ticks ? now + sdl.refresh_ticks : sdl.next_due + sdl.refresh_ticks;
+}
+
+bool due() { return sdl.now_wanted || static_cast<std::int64_t>(now_ticks() - sdl.next_due) >= 0; }
+
+void present() {
+  if (something_waits() && due()) present_pending();
 }
 
 // A texture of another size is made anew; its content comes with the next update.
 void set_screen_size(std::int32_t width, std::int32_t height) {
+  const bool changed = screen_size().width != width || screen_size().height != height;
   note_screen_size(width, height);
-  if (sdl.texture != nullptr && (sdl.texture_w != width || sdl.texture_h != height)) make_texture();
+  if (!changed) return;
+  if (sdl.texture != nullptr) make_texture();
+  sdl.box = letterbox_for(sdl.box.window_w, sdl.box.window_h);
+  sdl.whole = true;
+}
+
+std::uint64_t refresh_ticks_of(SDL_Window* window) {
+  SDL_DisplayMode dm{};
+  int hz = 0;
+  const int index = SDL_GetWindowDisplayIndex(window);
+  if (index >= 0 && SDL_GetCurrentDisplayMode(index, &dm) == 0) hz = dm.refresh_rate;
+  if (hz <= 0) hz = DEFAULT_REFRESH_HZ;
+  return SDL_GetPerformanceFrequency() / static_cast<std::uint64_t>(hz);
+}
+
+// A renderer that draws with the processor gains nothing over the window's own surface and
+// costs a whole-window copy per present: SDL's software renderer, and OpenGL on Mesa's software
+// rasterisers (what a virtual or remote X server offers).
+std::string software_renderer(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return "unknown renderer";
+  std::string name = info.name != nullptr ? info.name : "unknown";
+  if (name == "software" || (info.flags & SDL_RENDERER_ACCELERATED) == 0) return name;
+  if (name.rfind("opengl", 0) == 0) {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* gl = get_string != nullptr ? get_string(0x1F01 /* GL_RENDERER */) : nullptr;
+    const std::string gl_name = gl != nullptr ? reinterpret_cast<const char*>(gl) : "";
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+      if (gl_name.find(soft) != std::string::npos) return name + " on " + gl_name;
+  }
+  return {};
+}
+
+std::string renderer_name(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr ? info.name : "unknown";
+}
+
+sdl_host::PresentChoice setting_choice() {
+  const char* v = std::getenv("TUMBLIX_PRESENT");
+  const std::string s = v != nullptr ? v : "";
+  if (s == "surface") return sdl_host::PresentChoice::surface;
+  if (s == "renderer") return sdl_host::PresentChoice::renderer;
+  return sdl_host::PresentChoice::automatic;
+}
+
+void log_sdl_error(const char* label) {
+  log_text(label);
+  log_text(SDL_GetError());
+  log_end_line();
 }
 
 }  // namespace
@@ -214,19 +530,58 @@ DisplayTable sdl_display_table() {
 
 namespace sdl_host {
 
+void set_present_choice(PresentChoice choice) { sdl.choice = choice; }
+
 bool attach_window(SDL_Window* window) {
   detach_window();
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer == nullptr) {
-    log_text("sdl createrenderer - ");
-    log_text(SDL_GetError());
-    log_end_line();
-    return false;
+  const PresentChoice choice = sdl.choice == PresentChoice::setting ? setting_choice() : sdl.choice;
+  SDL_Renderer* renderer = nullptr;
+  std::string why;
+  if (choice != PresentChoice::surface) {
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer == nullptr) {
+      log_sdl_error("sdl createrenderer - ");
+      why = "no renderer";
+    } else if (choice == PresentChoice::automatic) {
+      const std::string soft = software_renderer(renderer);
+      if (!soft.empty()) {
+        why = "renderer " + soft + " draws in software";
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+      } else {
+        why = "renderer " + renderer_name(renderer);
+      }
+    } else {
+      why = "renderer " + renderer_name(renderer) + ", as set";
+    }
+  } else {
+    why = "as set";
   }
   sdl.window = window;
   sdl.renderer = renderer;
+  sdl.path = renderer != nullptr ? PresentPath::renderer : PresentPath::surface;
+  if (sdl.path == PresentPath::surface) {
+    // The window's own framebuffer (shared memory on X11), not one SDL would render itself.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_GetWindowSurface(window) == nullptr) {
+      log_sdl_error("sdl getwindowsurface - ");
+      sdl.window = nullptr;
+      return false;
+    }
+  }
+  sdl.refresh_ticks = refresh_ticks_of(window);
+  sdl.shown_surface = nullptr;
+  sdl.box = Letterbox{};
+  sdl.next_due = now_ticks();
+  sdl.whole = true;
+  log_text("sdl present - ");
+  log_text(sdl.path == PresentPath::surface ? "window surface" : "renderer");
+  log_text(" (" + why + "), refresh ");
+  log_unsigned(static_cast<std::uint32_t>(SDL_GetPerformanceFrequency() / std::max<std::uint64_t>(sdl.refresh_ticks, 1)));
+  log_text(" Hz");
+  log_end_line();
   make_texture();
   return true;
 }
@@ -236,14 +591,46 @@ void detach_window() {
   if (sdl.renderer != nullptr) SDL_DestroyRenderer(sdl.renderer);
   sdl.renderer = nullptr;
   sdl.window = nullptr;
+  sdl.shown_surface = nullptr;
+  sdl.pending.clear();
+  sdl.whole = false;
 }
 
 SDL_Window* attached_window() { return sdl.window; }
+PresentPath present_path() { return sdl.path; }
 
 void handle_render_reset(bool device_reset) {
   lose_surfaces(LossScope::video_memory);
   if (device_reset) make_texture();
-  sdl.changed = true;
+  sdl.whole = true;
+}
+
+void redraw_whole() {
+  if (sdl.primary != nullptr) sdl.whole = true;
+}
+
+void present_if_due() {
+  if (something_waits() && due()) present_pending();
+}
+
+void present_now() { present_pending(); }
+
+std::optional<std::uint64_t> ticks_until_present() {
+  if (!something_waits()) return std::nullopt;
+  if (sdl.now_wanted) return 0;
+  const std::int64_t left = static_cast<std::int64_t>(sdl.next_due - now_ticks());
+  return left > 0 ? static_cast<std::uint64_t>(left) : 0;
+}
+
+bool window_to_screen(int window_x, int window_y, float& x, float& y) {
+  if (sdl.renderer != nullptr) {
+    SDL_RenderWindowToLogical(sdl.renderer, window_x, window_y, &x, &y);
+    return true;
+  }
+  if (sdl.box.w <= 0 || sdl.box.h <= 0) return false;
+  x = static_cast<float>(window_x - sdl.box.x) * static_cast<float>(screen_size().width) / static_cast<float>(sdl.box.w);
+  y = static_cast<float>(window_y - sdl.box.y) * static_cast<float>(screen_size().height) / static_cast<float>(sdl.box.h);
+  return true;
 }
 
 std::uint32_t sdl_format_of(const PixelFormat& format) {
@@ -274,7 +661,8 @@ std::uint32_t present_count() { return sdl.presents; }
 void request_read_back() {
   sdl.read_back_wanted = true;
   sdl.read_back_done = false;
-  sdl.changed = true;
+  sdl.now_wanted = true;
+  if (!something_waits()) redraw_whole();
 }
 bool read_back_ready() { return sdl.read_back_done; }
 const std::vector<std::uint32_t>& read_back_pixels() { return sdl.read_back; }

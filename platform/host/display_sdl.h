@@ -1,14 +1,18 @@
 // The SDL host's display: the screen as SDL shows it. The primary surface is memory in the
-// screen's format; the part of it under the window's client area (primary_rect while a clipper is
-// attached, the whole 800 x 600 mode in full screen) is uploaded, rectangle by rectangle, into a
-// streaming texture of the same format, drawn scaled with the aspect kept (black bars where the
-// window or the desktop has another shape) and presented only when something changed. No vsync:
-// the game keeps its own frame grid.
+// screen's format; the part of it under the window's client area (the whole client while a
+// clipper is attached, the mode's 800 x 600 in full screen) reaches the window by the rectangles
+// that changed. They wait and go out together at most once per display refresh (presents keep
+// the refresh's rate without waiting for it: no vsync, the game keeps its own frame grid), and
+// those still waiting go out when the refresh comes even if no later frame draws: the SDL host's
+// frame wait and message pump look. Two ways out, chosen when the window is attached: a streaming
+// texture in the primary's format drawn scaled by a renderer, or, where the renderer would draw
+// in software anyway, the window's own surface, into which the rectangles are copied directly.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/host/host.h"
@@ -19,11 +23,32 @@ DisplayTable sdl_display_table();
 
 namespace sdl_host {
 
+// How the picture reaches the window. The choice is made when a window is attached: `setting`
+// reads TUMBLIX_PRESENT ("renderer", "surface"; anything else is `automatic`), `automatic` takes
+// the renderer unless it draws in software (SDL's software renderer, OpenGL on a software
+// rasteriser). The boot log says which path was taken and why.
+enum class PresentPath : std::uint8_t { renderer, surface };
+enum class PresentChoice : std::uint8_t { setting, automatic, renderer, surface };
+void set_present_choice(PresentChoice choice);
+PresentPath present_path();
+
 // The window the picture goes to; the window half creates it and attaches it here. Returns false
-// (with SDL's error in the boot log) when no renderer can be made for it.
+// (with SDL's error in the boot log) when neither path can be made for it.
 bool attach_window(SDL_Window* window);
 void detach_window();
 SDL_Window* attached_window();
+
+// The next present shows the whole picture and the bars around it (the window was exposed or
+// resized).
+void redraw_whole();
+// Shows what waits if its refresh has come (the frame wait and the message pump call it).
+void present_if_due();
+// Shows what waits now, refresh or not.
+void present_now();
+// Ticks until what waits is due (0: now); nothing when nothing waits.
+std::optional<std::uint64_t> ticks_until_present();
+// A window position in the screen's coordinates (the picture may be scaled and centred).
+bool window_to_screen(int window_x, int window_y, float& x, float& y);
 
 // SDL's render events: targets reset (the texture's content is gone) or device reset (the texture
 // itself is gone). Video-memory surfaces are lost, as after a switch away in full screen.
@@ -38,7 +63,8 @@ PixelFormat format_of_sdl(std::uint32_t sdl_format);
 std::uint32_t present_count();
 
 // Reads back the next presented picture before it reaches the screen: the window's pixels as
-// 0xRRGGBB values, row by row. Filled by the present that follows the request.
+// 0xRRGGBB values, row by row. The next present follows at once and fills it (with what waits,
+// or the whole picture when nothing does).
 void request_read_back();
 bool read_back_ready();
 const std::vector<std::uint32_t>& read_back_pixels();

@@ -164,7 +164,10 @@ void window_event(const SDL_WindowEvent& e) {
   const model::ModelWindow& m = model::window();
   switch (e.event) {
     case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED: model::expose(nullptr); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      sdl_host::redraw_whole();
+      model::expose(nullptr);
+      break;
     case SDL_WINDOWEVENT_MOVED:
       if (!sw.fullscreen && m.show == model::ShowState::normal) {
         model::user_move_client(e.data1, e.data2);
@@ -236,6 +239,7 @@ void pump() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) translate(e);
   if (sw.window != nullptr) check_desktop(false);
+  sdl_host::present_if_due();
 }
 
 bool wait(std::uint32_t ms) {
@@ -343,7 +347,7 @@ void get_cursor_pos(std::int32_t& x, std::int32_t& y) {
   int wx = 0, wy = 0;
   SDL_GetMouseState(&wx, &wy);
   float lx = static_cast<float>(wx), ly = static_cast<float>(wy);
-  if (SDL_Renderer* r = SDL_GetRenderer(sw.window)) SDL_RenderWindowToLogical(r, wx, wy, &lx, &ly);
+  sdl_host::window_to_screen(wx, wy, lx, ly);
   const Rect c = model::client_on_desktop();
   x = c.left + static_cast<std::int32_t>(lx);
   y = c.top + static_cast<std::int32_t>(ly);
@@ -367,8 +371,9 @@ std::uint64_t time_stamp() { return SDL_GetPerformanceCounter(); }
 void sleep(std::uint32_t ms) { SDL_Delay(ms); }
 
 // The frame's end: sleep while more than the spin margin remains, then spin on the counter for
-// the rest, so the frame never ends early and the processor rests for most of it. The thread's
-// timer slack is cut to a microsecond first: the default 50 us would widen every frame.
+// the rest, so the frame never ends early and the processor rests for most of it; a present that
+// falls due meanwhile is made when it does. The thread's timer slack is cut to a microsecond
+// first: the default 50 us would widen every frame.
 constexpr std::uint64_t SPIN_MARGIN_US = 1000;
 
 void wait_for_time_stamp(std::uint32_t start, std::uint32_t duration) {
@@ -379,8 +384,16 @@ void wait_for_time_stamp(std::uint32_t start, std::uint32_t duration) {
   for (;;) {
     const std::uint32_t elapsed = stamp_distance(static_cast<std::uint32_t>(SDL_GetPerformanceCounter()), start);
     if (elapsed >= duration) return;
-    const std::uint64_t left = duration - elapsed;
+    std::uint64_t left = duration - elapsed;
     if (left <= margin) continue;
+    // What the frame drew waits for the display's refresh; it goes out when that comes.
+    if (const auto present_in = sdl_host::ticks_until_present()) {
+      if (*present_in == 0) {
+        sdl_host::present_now();
+        continue;
+      }
+      if (*present_in < left - margin) left = *present_in + margin;
+    }
     const std::uint64_t ns = (left - margin) * 1000000000 / frequency;
     timespec t{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
     ::nanosleep(&t, nullptr);

@@ -98,7 +98,51 @@ TEST_F(SdlHost, PresentsOnlyWhenSomethingChanged) {
   EXPECT_EQ(host::sdl_host::present_count(), presents);
   add_dirty_rect(Rect{0, 0, 8, 8});
   update_screen();
+  // It goes out at the latest with the display's next refresh, with no further frame.
+  for (int i = 0; i < 1000 && host::sdl_host::present_count() == presents; ++i) {
+    SDL_Delay(1);
+    host::sdl_host::present_if_due();
+  }
   EXPECT_EQ(host::sdl_host::present_count(), presents + 1);
+}
+
+// Frames come faster than the display refreshes: their rectangles wait and go out together, at
+// most once a refresh, and none is lost on the way.
+TEST_F(SdlHost, FramesBetweenRefreshesGoOutTogetherAndLoseNothing) {
+  host::window.get_client_area(client_rect, primary_rect);
+  ASSERT_TRUE(init_surfaces(true));
+  reload_procedures(get_BTPP());
+  const std::uint32_t tiles = create_image(make_block(40, 40, 4, tile_pixel), IMG_SYSMEM | IMG_COLORKEY, 0, 1);
+  clear_back_buffer();
+  update_screen();
+  host::sdl_host::present_now();
+  SDL_DisplayMode dm{};
+  SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &dm);
+  const double refresh_ms = 1000.0 / (dm.refresh_rate > 0 ? dm.refresh_rate : 60);
+  const std::uint32_t presents = host::sdl_host::present_count();
+  const std::uint64_t start = SDL_GetPerformanceCounter();
+  constexpr int frames = 60;
+  for (int i = 0; i < frames; ++i) {
+    put_frame_keyed(tiles, i % 4, (i * 97) % 760, (i * 53) % 560);
+    update_screen();
+    SDL_Delay(1);
+  }
+  const double elapsed_ms = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                            static_cast<double>(SDL_GetPerformanceFrequency());
+  const std::uint32_t made = host::sdl_host::present_count() - presents;
+  EXPECT_LE(made, static_cast<std::uint32_t>(elapsed_ms / refresh_ms) + 1);
+  EXPECT_LT(made, static_cast<std::uint32_t>(frames));
+  // What still waits goes out with the read-back's present; the window then holds every frame.
+  host::sdl_host::request_read_back();
+  update_screen();
+  ASSERT_TRUE(host::sdl_host::read_back_ready());
+  const auto& pixels = host::sdl_host::read_back_pixels();
+  ASSERT_EQ(host::sdl_host::read_back_width(), 800);
+  const host::RgbImage back = back_buffer_picture();
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const std::uint32_t want = (std::uint32_t{back.rgb[3 * i]} << 16) | (std::uint32_t{back.rgb[3 * i + 1]} << 8) | back.rgb[3 * i + 2];
+    ASSERT_EQ(pixels[i], want) << "pixel " << i % 800 << "," << i / 800;
+  }
 }
 
 TEST_F(SdlHost, FullScreenFormatIsLetterboxedIntoAWiderWindow) {
