@@ -25,7 +25,7 @@
 #include "platform/display/display.h"
 #include "platform/host/host.h"
 #include "platform/host/time_stamp.h"
-#include "platform/host/window_sdl.h"
+#include "platform/host/display_sdl.h"
 #include "platform/system/dxsystem.h"
 #include "tests/support/temp_folder.h"
 
@@ -80,9 +80,8 @@ bool start_game() {
   update_screen();
   hide_to_tray = false;
   calibrate_frame_duration();
-  SDL_RendererInfo info{};
-  if (SDL_Renderer* r = SDL_GetRenderer(host::sdl_host::game_window()); r != nullptr && SDL_GetRendererInfo(r, &info) == 0)
-    std::fprintf(stderr, "video driver %s, renderer %s\n", SDL_GetCurrentVideoDriver(), info.name);
+  std::fprintf(stderr, "video driver %s, present through the %s\n", SDL_GetCurrentVideoDriver(),
+               host::sdl_host::present_path() == host::sdl_host::PresentPath::surface ? "window surface" : "renderer");
   return true;
 }
 

@@ -5,6 +5,10 @@
 // renderer would do the work in software anyway.
 #include "platform/host/display_sdl.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -47,7 +51,8 @@ struct SdlDisplay {
   std::uint64_t refresh_ticks = 0;
   std::uint64_t next_due = 0;
   std::uint32_t presents = 0;
-  std::vector<std::uint8_t> row_buffer;
+  std::vector<std::uint8_t> row_buffer;  // one converted source row of a scaled copy
+  std::vector<int> column_map;           // its source column for each window column
   bool read_back_wanted = false;
   bool read_back_done = false;
   std::vector<std::uint32_t> read_back;
@@ -289,55 +294,51 @@ int first_pixel_of(int source, int screen, int picture) {
   return static_cast<int>((std::int64_t{source} * picture + screen - 1) / screen);
 }
 
-// 16-bit pixels widened to 8-8-8 by two table look-ups, one per byte: every bit of a widened
-// channel is a copy of one bit of one byte, so the two bytes' shares combine with an or. The same
-// widening as SDL's (the top bits repeated below), done without SDL's general blitter.
-struct Widening {
-  std::uint32_t low[256];
-  std::uint32_t high[256];
-};
-
-Widening widening_for(std::uint32_t from, std::uint32_t alpha) {
-  Widening w{};
-  const bool six_green = from == SDL_PIXELFORMAT_RGB565;
-  for (std::uint32_t byte = 0; byte < 256; ++byte) {
-    for (int half = 0; half < 2; ++half) {
-      const std::uint32_t v = half == 0 ? byte : byte << 8;
-      const std::uint32_t r5 = six_green ? (v >> 11) & 31 : (v >> 10) & 31;
-      const std::uint32_t g = six_green ? (v >> 5) & 63 : (v >> 5) & 31;
-      const std::uint32_t b5 = v & 31;
-      const std::uint32_t r8 = (r5 << 3) | (r5 >> 2);
-      const std::uint32_t g8 = six_green ? (g << 2) | (g >> 4) : (g << 3) | (g >> 2);
-      const std::uint32_t b8 = (b5 << 3) | (b5 >> 2);
-      (half == 0 ? w.low : w.high)[byte] = (r8 << 16) | (g8 << 8) | b8 | (half == 0 ? alpha : 0);
-    }
-  }
-  return w;
+// 5-6-5 pixels (the full-screen format) widened to the window's 8-8-8 (with opaque alpha where
+// it has alpha): each channel's top bits repeated below, as the screen's captures widen them;
+// eight pixels at a time.
+bool widens(std::uint32_t from, std::uint32_t to) {
+  return from == SDL_PIXELFORMAT_RGB565 && (to == SDL_PIXELFORMAT_RGB888 || to == SDL_PIXELFORMAT_ARGB8888);
 }
 
-const Widening* widening(std::uint32_t from, std::uint32_t to) {
-  static const Widening w565 = widening_for(SDL_PIXELFORMAT_RGB565, 0);
-  static const Widening w555 = widening_for(SDL_PIXELFORMAT_RGB555, 0);
-  static const Widening w565a = widening_for(SDL_PIXELFORMAT_RGB565, 0xFF000000u);
-  static const Widening w555a = widening_for(SDL_PIXELFORMAT_RGB555, 0xFF000000u);
-  if (to == SDL_PIXELFORMAT_RGB888) return from == SDL_PIXELFORMAT_RGB565 ? &w565 : from == SDL_PIXELFORMAT_RGB555 ? &w555 : nullptr;
-  if (to == SDL_PIXELFORMAT_ARGB8888) return from == SDL_PIXELFORMAT_RGB565 ? &w565a : from == SDL_PIXELFORMAT_RGB555 ? &w555a : nullptr;
-  return nullptr;
+std::uint32_t widen_one(std::uint32_t v, std::uint32_t alpha) {
+  const std::uint32_t r = v >> 11, g = (v >> 5) & 63, b = v & 31;
+  return alpha | (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | (b << 3) | (b >> 2);
+}
+
+void widen_row(const std::uint8_t* in, std::uint32_t* out, int n, std::uint32_t alpha) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i five = _mm_set1_epi16(31), six = _mm_set1_epi16(63);
+  const __m128i a = _mm_set1_epi16(static_cast<short>(alpha != 0 ? 0xFF00 : 0));
+  for (; x + 8 <= n; x += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * x));
+    const __m128i r = _mm_srli_epi16(v, 11);
+    const __m128i g = _mm_and_si128(_mm_srli_epi16(v, 5), six);
+    const __m128i b = _mm_and_si128(v, five);
+    const __m128i r8 = _mm_or_si128(_mm_slli_epi16(r, 3), _mm_srli_epi16(r, 2));
+    const __m128i g8 = _mm_or_si128(_mm_slli_epi16(g, 2), _mm_srli_epi16(g, 4));
+    const __m128i b8 = _mm_or_si128(_mm_slli_epi16(b, 3), _mm_srli_epi16(b, 2));
+    const __m128i green_blue = _mm_or_si128(_mm_slli_epi16(g8, 8), b8);
+    const __m128i alpha_red = _mm_or_si128(r8, a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_unpacklo_epi16(green_blue, alpha_red));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4), _mm_unpackhi_epi16(green_blue, alpha_red));
+  }
+#endif
+  for (; x < n; ++x) out[x] = widen_one(std::uint32_t{in[2 * x]} | (std::uint32_t{in[2 * x + 1]} << 8), alpha);
 }
 
 // Converts a block of pixels between the screen's format and the window's.
 void convert(int width, int height, std::uint32_t from, const std::uint8_t* source, int source_pitch,
              std::uint32_t to, std::uint8_t* target, int target_pitch) {
-  const Widening* w = widening(from, to);
-  if (w == nullptr) {
+  if (!widens(from, to)) {
     SDL_ConvertPixels(width, height, from, source, source_pitch, to, target, target_pitch);
     return;
   }
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* in = source + static_cast<std::ptrdiff_t>(y) * source_pitch;
-    auto* out = reinterpret_cast<std::uint32_t*>(target + static_cast<std::ptrdiff_t>(y) * target_pitch);
-    for (int x = 0; x < width; ++x) out[x] = w->low[in[2 * x]] | w->high[in[2 * x + 1]];
-  }
+  const std::uint32_t alpha = to == SDL_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0;
+  for (int y = 0; y < height; ++y)
+    widen_row(source + static_cast<std::ptrdiff_t>(y) * source_pitch,
+              reinterpret_cast<std::uint32_t*>(target + static_cast<std::ptrdiff_t>(y) * target_pitch), width, alpha);
 }
 
 // Copies a screen rectangle into the window surface, converting to its format, scaled to the
@@ -362,6 +363,8 @@ SDL_Rect draw_into_surface(SDL_Surface* target, const Rect& r) {
   const int y0 = first_pixel_of(r.top, sh, b.h), y1 = first_pixel_of(r.bottom, sh, b.h);
   if (x1 <= x0 || y1 <= y0) return SDL_Rect{0, 0, 0, 0};
   sdl.row_buffer.resize(static_cast<std::size_t>(r.width()) * to_bpp);
+  sdl.column_map.resize(static_cast<std::size_t>(x1 - x0));
+  for (int x = x0; x < x1; ++x) sdl.column_map[x - x0] = static_cast<int>(std::int64_t{x} * sw / b.w) - r.left;
   int converted_row = -1;
   for (int y = y0; y < y1; ++y) {
     const int source_y = static_cast<int>(std::int64_t{y} * sh / b.h);
@@ -370,10 +373,15 @@ SDL_Rect draw_into_surface(SDL_Surface* target, const Rect& r) {
       convert(r.width(), 1, from, primary_at(r.left, source_y), static_cast<int>(sdl.primary->pitch),
               target->format->format, sdl.row_buffer.data(), r.width() * to_bpp);
       converted_row = source_y;
-      for (int x = x0; x < x1; ++x) {
-        const int source_x = static_cast<int>(std::int64_t{x} * sw / b.w) - r.left;
-        std::memcpy(out + static_cast<std::size_t>(x) * to_bpp,
-                    sdl.row_buffer.data() + static_cast<std::size_t>(source_x) * to_bpp, static_cast<std::size_t>(to_bpp));
+      if (to_bpp == 4) {
+        auto* out32 = reinterpret_cast<std::uint32_t*>(out) + x0;
+        const auto* in32 = reinterpret_cast<const std::uint32_t*>(sdl.row_buffer.data());
+        for (int x = 0; x < x1 - x0; ++x) out32[x] = in32[sdl.column_map[x]];
+      } else {
+        for (int x = x0; x < x1; ++x)
+          std::memcpy(out + static_cast<std::size_t>(x) * to_bpp,
+                      sdl.row_buffer.data() + static_cast<std::size_t>(sdl.column_map[x - x0]) * to_bpp,
+                      static_cast<std::size_t>(to_bpp));
       }
     } else {
       const std::uint8_t* above = out - target->pitch;

@@ -372,19 +372,39 @@ void sleep(std::uint32_t ms) { SDL_Delay(ms); }
 
 // The frame's end: sleep while more than the spin margin remains, then spin on the counter for
 // the rest, so the frame never ends early and the processor rests for most of it; a present that
-// falls due meanwhile is made when it does. The thread's timer slack is cut to a microsecond
-// first: the default 50 us would widen every frame.
-constexpr std::uint64_t SPIN_MARGIN_US = 1000;
+// falls due meanwhile is made when it does. The margin follows how late sleeps have lately woken
+// (an estimate a little above the usual lateness, rising fast and falling slowly), plus a little:
+// a tenth of a millisecond on a quiet machine, at most a millisecond on a busy one, where a fixed
+// millisecond would keep a fifth of every 5 ms frame spinning. The thread's timer slack is cut to
+// a microsecond first: the default 50 us would widen every frame.
+struct FrameSleeper {
+  std::uint64_t frequency = SDL_GetPerformanceFrequency();
+  std::uint64_t floor = frequency / 10000;   // 0.1 ms
+  std::uint64_t ceiling = frequency / 1000;  // 1 ms
+  std::uint64_t lateness = frequency / 1000;  // starts at a millisecond, then learns
+  std::uint64_t margin() const { return std::clamp(lateness + frequency / 20000, floor, ceiling); }
+  void sleep(std::uint64_t ticks) {
+    const std::uint64_t before = SDL_GetPerformanceCounter();
+    const std::uint64_t ns = ticks * 1000000000 / frequency;
+    timespec t{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+    ::nanosleep(&t, nullptr);
+    const std::uint64_t slept = SDL_GetPerformanceCounter() - before;
+    const std::uint64_t late = slept > ticks ? slept - ticks : 0;
+    // Up by an eighth of the difference, down by a sixty-fourth: it settles near the ninetieth
+    // percentile of the lateness.
+    lateness = late > lateness ? lateness + (late - lateness) / 8 : lateness - (lateness - late) / 64;
+  }
+};
 
 void wait_for_time_stamp(std::uint32_t start, std::uint32_t duration) {
-  static const std::uint64_t frequency = SDL_GetPerformanceFrequency();
-  static const std::uint64_t margin = frequency * SPIN_MARGIN_US / 1000000;
+  thread_local FrameSleeper sleeper;
   thread_local const bool slack_cut = ::prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0) == 0;
   (void)slack_cut;
   for (;;) {
     const std::uint32_t elapsed = stamp_distance(static_cast<std::uint32_t>(SDL_GetPerformanceCounter()), start);
     if (elapsed >= duration) return;
     std::uint64_t left = duration - elapsed;
+    const std::uint64_t margin = sleeper.margin();
     if (left <= margin) continue;
     // What the frame drew waits for the display's refresh; it goes out when that comes.
     if (const auto present_in = sdl_host::ticks_until_present()) {
@@ -394,9 +414,7 @@ void wait_for_time_stamp(std::uint32_t start, std::uint32_t duration) {
       }
       if (*present_in < left - margin) left = *present_in + margin;
     }
-    const std::uint64_t ns = (left - margin) * 1000000000 / frequency;
-    timespec t{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
-    ::nanosleep(&t, nullptr);
+    sleeper.sleep(left - margin);
   }
 }
 
