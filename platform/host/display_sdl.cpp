@@ -459,10 +459,8 @@ void present_pending() {
   sdl.whole = false;
   sdl.now_wanted = false;
   ++sdl.presents;
-  // The next present is due a refresh after this one was, so that presents keep the display's
-  // rate on average although they happen only at the game's frames.
-  const std::uint64_t now = now_ticks();
-  sdl.next_due = now - sdl.next_due > sdl.refresh_ticks ? now + sdl.refresh_ticks : sdl.next_due + sdl.refresh_ticks;
+  // The next present is due a refresh after this one (the frame wait makes it right then).
+  sdl.next_due = now_ticks() + sdl.refresh_ticks;
 }
 
 bool due() { return sdl.now_wanted || static_cast<std::int64_t>(now_ticks() - sdl.next_due) >= 0; }
