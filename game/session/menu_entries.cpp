@@ -7,5 +7,6 @@ void (*EnterMainMenu)() = nullptr;
 void (*ReturnToMainMenu)() = nullptr;
 void (*ReturnToLevelSelection)() = nullptr;
 void (*FetchDemo)(std::uint8_t, std::uint32_t) = nullptr;
+void (*SendDemo)(std::uint8_t, std::uint32_t) = nullptr;
 
 }  // namespace session
