@@ -22,21 +22,27 @@ std::string two_digits(std::uint32_t v) { return (v < 10 ? "0" : "") + std::to_s
 
 }  // namespace
 
+ClockReading ReadClock(std::uint32_t t) {
+  if (t >= TIME_ALLOWANCE) return {0, 0};
+  return {1 - t / 60, 59 - t % 60};
+}
+
+bool ClockWarns(std::uint32_t t) {
+  const ClockReading r = ReadClock(t);
+  return (r.minutes == 0 && r.seconds >= 1 && r.seconds <= 5) || t == TIME_ALLOWANCE - 1;
+}
+
 void DrawClock() {
   if (demo_mode != 0) return;
   const std::uint32_t t = dxsystem::seconds_counter;
-  std::uint32_t minutes = 0, seconds = 0;
-  if (t < TIME_ALLOWANCE) {
-    minutes = 1 - t / 60;
-    seconds = 59 - t % 60;
-  }
-  if ((minutes == 0 && seconds >= 1 && seconds <= 5) || t == TIME_ALLOWANCE - 1) dxsystem::play_effect(dxsystem::sfx_timeend);
+  const ClockReading r = ReadClock(t);
+  if (ClockWarns(t)) dxsystem::play_effect(dxsystem::sfx_timeend);
   frontend::DrawMenuFrame(TIME_ERASER, 1, 134, 249);
   frontend::DrawMenuText(CLOCK_FONT, "        ", 137, 273);
-  const std::string mm = two_digits(minutes);
+  const std::string mm = two_digits(r.minutes);
   frontend::DrawMenuText(CLOCK_FONT, mm, 170 - frontend::MenuTextWidth(mm), 273);
   frontend::DrawMenuText(CLOCK_FONT, ":", 175, 273);
-  frontend::DrawMenuText(CLOCK_FONT, two_digits(seconds), 190, 273);
+  frontend::DrawMenuText(CLOCK_FONT, two_digits(r.seconds), 190, 273);
 }
 
 void ClockReset() { dxsystem::set_game_timer(dxsystem::GAME_TIMER_RESET); }

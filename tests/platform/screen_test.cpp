@@ -2,7 +2,6 @@
 // (layout, 24-bit byte order, failures), the present through the dirty list, rebuilding images
 // after loss and depth changes, and the PNG captures.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <map>
@@ -11,6 +10,7 @@
 #include "platform/bootlog/boot_log.h"
 #include "platform/host/dx_result.h"
 #include "tests/platform/display_fixture.h"
+#include "tests/support/png_file.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -456,44 +456,7 @@ TEST_F(Screen, DisplayModesChangeTheFormatAndLoseEverySurface) {
   EXPECT_EQ(format, host::FORMAT_888_32);
 }
 
-// Reads a PNG the encoder wrote: its header fields and its inflated rows.
-struct DecodedPng {
-  std::uint32_t width = 0, height = 0;
-  std::uint8_t depth = 0, colour = 0;
-  std::vector<std::uint8_t> rgb;
-};
-DecodedPng decode(const std::vector<std::uint8_t>& file) {
-  DecodedPng out;
-  auto be32 = [&](std::size_t at) {
-    return (std::uint32_t{file[at]} << 24) | (std::uint32_t{file[at + 1]} << 16) | (std::uint32_t{file[at + 2]} << 8) | file[at + 3];
-  };
-  EXPECT_EQ(std::vector<std::uint8_t>(file.begin(), file.begin() + 8),
-            (std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}));
-  std::vector<std::uint8_t> idat;
-  for (std::size_t at = 8; at + 12 <= file.size();) {
-    const std::uint32_t len = be32(at);
-    const std::string type(file.begin() + static_cast<std::ptrdiff_t>(at + 4), file.begin() + static_cast<std::ptrdiff_t>(at + 8));
-    const std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, file.data() + at + 4, len + 4));
-    EXPECT_EQ(crc, be32(at + 8 + len)) << type;
-    if (type == "IHDR") {
-      out.width = be32(at + 8);
-      out.height = be32(at + 12);
-      out.depth = file[at + 16];
-      out.colour = file[at + 17];
-    } else if (type == "IDAT") {
-      idat.insert(idat.end(), file.begin() + static_cast<std::ptrdiff_t>(at + 8), file.begin() + static_cast<std::ptrdiff_t>(at + 8 + len));
-    }
-    at += 12 + len;
-  }
-  std::vector<std::uint8_t> raw((out.width * 3 + 1) * out.height);
-  uLongf size = raw.size();
-  EXPECT_EQ(uncompress(raw.data(), &size, idat.data(), idat.size()), Z_OK);
-  for (std::uint32_t y = 0; y < out.height; ++y) {
-    EXPECT_EQ(raw[y * (out.width * 3 + 1)], 0);
-    out.rgb.insert(out.rgb.end(), raw.begin() + y * (out.width * 3 + 1) + 1, raw.begin() + (y + 1) * (out.width * 3 + 1));
-  }
-  return out;
-}
+using testing_support::DecodePng;
 
 TEST_F(Screen, CapturesShowTheBackBufferAndTheScreenInFullColour) {
   testing_support::TempGameFolder folder;
@@ -506,7 +469,7 @@ TEST_F(Screen, CapturesShowTheBackBufferAndTheScreenInFullColour) {
     put_frame_keyed(slot, 0, 797, 599);
     const auto back = folder.path() / "back.png";
     capture_back_buffer(back);
-    DecodedPng png = decode(assets::read_os_file(back));
+    const auto png = DecodePng(assets::read_os_file(back));
     EXPECT_EQ(png.width, 800u);
     EXPECT_EQ(png.height, 600u);
     EXPECT_EQ(png.depth, 8);
@@ -524,7 +487,7 @@ TEST_F(Screen, CapturesShowTheBackBufferAndTheScreenInFullColour) {
     update_screen();
     const auto screen = folder.path() / "screen.png";
     capture_screen(screen);
-    EXPECT_EQ(decode(assets::read_os_file(screen)).rgb, png.rgb) << depth;
+    EXPECT_EQ(DecodePng(assets::read_os_file(screen)).rgb, png.rgb) << depth;
   }
 }
 

@@ -1,21 +1,28 @@
 // The session harness (see session_fixture.h).
 #include "tests/game/session/session_fixture.h"
 
+#include <cstdlib>
+
 #include "assets/codec/codec.h"
 #include "assets/files/game_folder.h"
 #include "game/puzzle/board.h"
 #include "game/session/game_flow.h"
+#include "game/session/game_state.h"
 #include "game/session/menu_entries.h"
 #include "game/session/play_game.h"
 #include "game/session/run_game.h"
 #include "game/session/tally.h"
 #include "platform/bootlog/boot_log.h"
+#include "platform/display/capture.h"
+#include "platform/host/audio_mixer.h"
 #include "platform/display/display.h"
 #include "platform/host/display_headless.h"
 #include "platform/host/host.h"
 #include "platform/host/window_headless.h"
+#include "platform/sound/sound.h"
 #include "platform/system/dxsystem.h"
 #include "platform/system/main_loop.h"
+#include "tests/support/png_file.h"
 
 namespace session_testing {
 
@@ -27,17 +34,22 @@ int Session::returns_to_level_selection = 0;
 
 namespace {
 
-void enter_and_start() {
-  ++Session::main_menu_entries;
-  session::StartGame();
-}
 void enter_only() { ++Session::main_menu_entries; }
 void return_to_main_menu() { ++Session::returns_to_main_menu; }
 void return_to_level_selection() { ++Session::returns_to_level_selection; }
 
-std::vector<std::uint8_t> fixture_pack() {
+std::uint8_t start_pack = 1;
+std::string first_player;
+
+void enter_and_start_pack() {
+  ++Session::main_menu_entries;
+  session::current_pack = start_pack;
+  session::StartGame();
+}
+
+std::vector<std::uint8_t> fixture_pack(std::uint32_t id) {
   puzzle::PackRecord pack;
-  pack.pack_id = puzzle::STANDARD_PACK_ID;
+  pack.pack_id = id;
   pack.name.assign("Fixture boards", ' ');
   pack.level_count = static_cast<std::uint16_t>(FIXTURE_LEVELS.size());
   for (std::size_t i = 0; i < FIXTURE_LEVELS.size(); ++i) {
@@ -68,6 +80,7 @@ void Session::SetUp() {
 
 void Session::TearDown() {
   using namespace dxsystem;
+  if (started_) stop();
   session::EnterMainMenu = nullptr;
   session::ReturnToMainMenu = nullptr;
   session::ReturnToLevelSelection = nullptr;
@@ -81,7 +94,9 @@ void Session::TearDown() {
   host::headless::reset_window_host();
 }
 
-void Session::make_folder(const std::vector<Player>& players, bool default_pack, std::uint32_t depth) {
+void Session::make_folder(const std::vector<Player>& players, bool default_pack, std::uint32_t depth,
+                          bool user_pack) {
+  for (const auto& e : fs::directory_iterator(folder.path())) fs::remove_all(e.path());
   const fs::path staged = TUMBLIX_GAME_DIR;
   for (const auto& e : fs::directory_iterator(staged)) {
     const std::string name = e.path().filename().string();
@@ -91,8 +106,10 @@ void Session::make_folder(const std::vector<Player>& players, bool default_pack,
   fs::create_directories(folder.path() / "Data");
   for (const char* name : {"text.dat", "editor.dat"}) fs::create_symlink(staged / "Data" / name, folder.path() / "Data" / name);
   if (default_pack) fs::create_symlink(staged / "Data" / "lev.dat", folder.path() / "Data" / "lev.dat");
-  else assets::write_game_file("Data\\lev.dat", fixture_pack());
+  else assets::write_game_file("Data\\lev.dat", fixture_pack(puzzle::STANDARD_PACK_ID));
+  if (user_pack) assets::write_game_file("Data\\userpack.dat", fixture_pack(puzzle::USER_PACK_ID));
 
+  first_player = players.empty() ? "" : players.front().name;
   if (!players.empty()) {
     assets::configuration = assets::DefaultConfiguration();
     assets::configuration.windowed = 1;
@@ -108,17 +125,24 @@ void Session::make_folder(const std::vector<Player>& players, bool default_pack,
   dxsystem::host::headless::set_desktop(1024, 768, depth);
 }
 
-void Session::start(bool start_game) {
+void Session::start(bool start_game, std::uint8_t pack) {
   session::ResetSession();
-  session::EnterMainMenu = start_game ? enter_and_start : enter_only;
+  start_pack = pack;
+  session::EnterMainMenu = start_game ? enter_and_start_pack : enter_only;
   session::ReturnToMainMenu = return_to_main_menu;
   session::ReturnToLevelSelection = return_to_level_selection;
+  started_ = true;
   session::StartUpGame();
+  // The ranking has put the players in order: the first listed plays, wherever it now stands.
+  assets::current_player = 0;
+  for (int row = 0; row < assets::configuration.player_count; ++row)
+    if (assets::PlayerName(entry(row + 1)) == first_player) assets::current_player = static_cast<std::uint8_t>(row);
   session::BeginRunGame();
   while (dxsystem::message_waiting()) pass();
 }
 
 void Session::stop() {
+  started_ = false;
   session::EndRunGame();
   session::ShutDownGame();
 }
@@ -188,6 +212,54 @@ bool Session::solve_fixture_level(int level) {
 bool Session::run_tally_to_end(bool skip) {
   if (skip) tap(puzzle::KEY_SPACE);
   return frames_until([] { return session::tally.sequence == 0; }, 2000);
+}
+
+bool Session::heard(int effect) {
+  bool playing = false;
+  dxsystem::host::get_buffer_status(dxsystem::effect_buffer(effect), &playing);
+  hush();
+  return playing;
+}
+
+void Session::hush() {
+  for (int place = 1; place <= dxsystem::MAX_EFFECTS; ++place)
+    if (dxsystem::effect_buffer(place) != 0) dxsystem::host::stop_sound_buffer(dxsystem::effect_buffer(place));
+}
+
+dxsystem::host::RgbImage Session::screen() { return dxsystem::screen_picture(); }
+
+dxsystem::host::RgbImage Session::screen(int left, int top, int width, int height) {
+  const auto whole = dxsystem::screen_picture();
+  dxsystem::host::RgbImage part{width, height, {}};
+  for (int y = top; y < top + height; ++y) {
+    const auto row = whole.rgb.begin() + 3 * (static_cast<std::ptrdiff_t>(y) * whole.width + left);
+    part.rgb.insert(part.rgb.end(), row, row + 3 * width);
+  }
+  return part;
+}
+
+void Session::expect_screenshot(const std::string& name, const dxsystem::host::RgbImage& picture) {
+  const fs::path expected = fs::path(TUMBLIX_SOURCE_DIR) / "tests/game/session/screenshots" / (name + ".png");
+  const char* update = std::getenv("TUMBLIX_UPDATE_SCREENSHOTS");
+  if (update != nullptr && std::string(update) == "1") {
+    fs::create_directories(expected.parent_path());
+    dxsystem::host::write_png(expected, picture);
+    return;
+  }
+  const fs::path actual = fs::current_path() / "screenshots-actual" / (name + ".png");
+  ASSERT_TRUE(fs::exists(expected)) << expected << " is missing; make it with TUMBLIX_UPDATE_SCREENSHOTS=1";
+  const auto want = testing_support::DecodePng(assets::read_os_file(expected));
+  std::size_t differing = 0;
+  if (want.width == static_cast<std::uint32_t>(picture.width) && want.height == static_cast<std::uint32_t>(picture.height))
+    for (std::size_t i = 0; i < want.rgb.size(); i += 3)
+      differing += want.rgb[i] != picture.rgb[i] || want.rgb[i + 1] != picture.rgb[i + 1] || want.rgb[i + 2] != picture.rgb[i + 2];
+  else
+    differing = std::max<std::size_t>(1, picture.rgb.size() / 3);
+  if (differing == 0) return;
+  fs::create_directories(actual.parent_path());
+  dxsystem::host::write_png(actual, picture);
+  ADD_FAILURE() << name << ": " << differing << " pixels differ from " << expected << "; the game drew " << actual
+                << " (TUMBLIX_UPDATE_SCREENSHOTS=1 takes it as the expected picture)";
 }
 
 }  // namespace session_testing

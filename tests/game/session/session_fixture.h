@@ -17,6 +17,7 @@
 #include "game/puzzle/demo.h"
 #include "game/puzzle/pack_record.h"
 #include "game/puzzle/rules.h"
+#include "platform/host/png_capture.h"
 #include "tests/support/temp_folder.h"
 
 namespace session_testing {
@@ -50,14 +51,18 @@ class Session : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // The game folder: the staged data set, "data\lev.dat" replaced by the fixture pack unless
-  // `default_pack`, a configuration with these players unless none are given.
-  void make_folder(const std::vector<Player>& players, bool default_pack = false, std::uint32_t depth = 16);
+  // The game folder, emptied first: the staged data set, "data\lev.dat" replaced by the fixture
+  // pack unless `default_pack` (and the fixture levels as the user pack "data\userpack.dat" with
+  // `user_pack`), a configuration with these players unless none are given; a desktop of that depth.
+  void make_folder(const std::vector<Player>& players, bool default_pack = false, std::uint32_t depth = 16,
+                   bool user_pack = false);
 
-  // PLAY_GAME's start-up and RunGame's set-up; the main menu's entry starts the game when
+  // PLAY_GAME's start-up and RunGame's set-up, the first player of make_folder's list as the
+  // current player; the main menu's entry starts the game at pack index `pack` when
   // `start_game`, otherwise it only counts its calls.
-  void start(bool start_game = true);
-  // Leaves the loop and runs RunGame's end and the shutdown.
+  void start(bool start_game = true, std::uint8_t pack = 1);
+  // Runs RunGame's end and the shutdown (TearDown does it for a test that stopped early, so the
+  // sound thread never outlives the test).
   void stop();
 
   // One pass of the main loop.
@@ -80,10 +85,28 @@ class Session : public ::testing::Test {
   // Runs the tally to "Press any key" (skipping the count with a key when asked).
   static bool run_tally_to_end(bool skip = false);
 
+  // Whether an effect was started since the last look; every effect is stopped, so the next
+  // look sees only new starts.
+  static bool heard(int effect);
+  static void hush();
+
+  // The screen as the player sees it, or a part of it.
+  static dxsystem::host::RgbImage screen();
+  static dxsystem::host::RgbImage screen(int left, int top, int width, int height);
+  // Compares with tests/game/session/screenshots/NAME.png, pixel for pixel. With the environment
+  // variable TUMBLIX_UPDATE_SCREENSHOTS=1 the picture is written there instead (review it!);
+  // on a difference the actual picture is written beside the test binary.
+  static void expect_screenshot(const std::string& name, const dxsystem::host::RgbImage& picture);
+
   std::string read(const std::string& name) const { return folder.read_text(name); }
   static assets::BoardEntry& entry(int player, int pack = 1) { return assets::configuration.entry(player, pack); }
+  // The entry of the player who plays (the first of make_folder's list).
+  static assets::BoardEntry& playing(int pack = 1) { return entry(assets::current_player + 1, pack); }
 
   testing_support::TempGameFolder folder;
+
+ private:
+  bool started_ = false;
 };
 
 }  // namespace session_testing
