@@ -17,6 +17,7 @@ struct Particle {
   std::int32_t step_countdown = 0;
   std::uint16_t lives = 0;
   double x = 0, y = 0, vx = 0, vy = 0;
+  bool operator==(const Particle&) const = default;
 };
 
 // One removal can take all 120 cells with 30 particles each; no other spawner comes near that.

@@ -99,7 +99,12 @@ TEST_F(Session, APackPlayedToItsEnd) {
   EXPECT_EQ(dxsystem::seconds_counter, 0u);
   ASSERT_TRUE(solve_fixture_level(2));
   ASSERT_TRUE(run_tally_to_end(true));
-  EXPECT_EQ(playing().level_reached, 3);
+  EXPECT_FALSE(tally.pack_finished);
+  tap(dxsystem::VK_RETURN);
+  ASSERT_TRUE(solve_fixture_level(3));
+  EXPECT_EQ(puzzle::play.level_score, 400u);
+  ASSERT_TRUE(run_tally_to_end(true));
+  EXPECT_EQ(playing().level_reached, 4);
   EXPECT_TRUE(tally.pack_finished);
 
   tap(dxsystem::VK_RETURN);

@@ -2,6 +2,7 @@
 #include "tests/game/session/session_fixture.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "assets/codec/codec.h"
 #include "assets/files/game_folder.h"
@@ -127,6 +128,7 @@ void Session::make_folder(const std::vector<Player>& players, bool default_pack,
 
 void Session::start(bool start_game, std::uint8_t pack) {
   session::ResetSession();
+  main_menu_entries = returns_to_main_menu = returns_to_level_selection = 0;
   start_pack = pack;
   session::EnterMainMenu = start_game ? enter_and_start_pack : enter_only;
   session::ReturnToMainMenu = return_to_main_menu;
@@ -206,7 +208,25 @@ bool Session::push(std::uint32_t arrow) {
 bool Session::solve_fixture_level(int level) {
   if (level == 2 && !walk_to(6, 3)) return false;
   if (!push(puzzle::KEY_RIGHT)) return false;
+  if (level == 3) {
+    if (!frames_until([] { return !puzzle::play.removal_phase && puzzle::play.level_score > 0; }, 2000)) return false;
+    if (!walk_to(5, 6) || !push(puzzle::KEY_RIGHT)) return false;
+  }
   return frames_until([] { return dxsystem::FrameHandler == session::TallyFrame; }, 2000);
+}
+
+void Session::write_demo(int level, const std::vector<puzzle::DemoEvent>& events, std::uint32_t score) {
+  auto record = std::make_unique<puzzle::DemoRecord>();
+  record->player_name.assign("Ann", ' ');
+  record->score = score;
+  record->level = static_cast<std::uint32_t>(level);
+  record->pack_id = puzzle::STANDARD_PACK_ID;
+  record->event_count = static_cast<std::uint32_t>(events.size());
+  std::copy(events.begin(), events.end(), record->events.begin());
+  assets::make_game_folder("demo");
+  const std::string text = puzzle::EncodeDemoFile(*record);
+  assets::write_game_file(puzzle::DemoFileName(puzzle::STANDARD_PACK_ID, static_cast<std::uint32_t>(level)),
+                          std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 bool Session::run_tally_to_end(bool skip) {

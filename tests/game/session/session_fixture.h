@@ -22,15 +22,22 @@
 
 namespace session_testing {
 
-// Two small levels: each is one push of a block against its twin.
+// Three small levels, each solved by pushing a block against its twin:
 //   level 1: the cursor starts on the left block; grab, push right.
 //   level 2: the cursor walks one cell right first.
+//   level 3: two pairs: the first as in level 1 (200 points), then the pair three rows below.
 inline const std::vector<std::string> FIXTURE_LEVELS = {
     "##########\n#........#\n#...2.2..#\n##########\n#........#\n#........#\n"
     "#........#\n#........#\n#........#\n#........#\n#........#\n##########\n",
     "##########\n#........#\n#....3.3.#\n##########\n#........#\n#........#\n"
     "#........#\n#........#\n#........#\n#........#\n#........#\n##########\n",
+    "##########\n#........#\n#...2.2..#\n##########\n#........#\n#...3.3..#\n"
+    "##########\n#........#\n#........#\n#........#\n#........#\n##########\n",
 };
+
+// The key events that solve level 1 from its start, as a demo holds them.
+inline const std::vector<puzzle::DemoEvent> LEVEL_1_SOLUTION = {
+    {0, puzzle::KEY_CTRL, 0}, {1, puzzle::KEY_RIGHT, 0}, {2, puzzle::KEY_RIGHT, 1}, {3, puzzle::KEY_CTRL, 1}};
 
 struct Player {
   Player(std::string n, std::uint16_t reached = 1, std::vector<std::uint32_t> s = {})
@@ -80,7 +87,9 @@ class Session : public ::testing::Test {
   static bool walk_to(int x, int y);
   // Grabs the block under the cursor and pushes it one cell with `arrow`.
   static bool push(std::uint32_t arrow);
-  // Solves level 1 or 2 of the fixture pack and runs until the tally has started.
+  // Writes the demo file of a level of the standard pack with these events.
+  static void write_demo(int level, const std::vector<puzzle::DemoEvent>& events, std::uint32_t score = 1000);
+  // Solves a level of the fixture pack and runs until the tally has started.
   static bool solve_fixture_level(int level);
   // Runs the tally to "Press any key" (skipping the count with a key when asked).
   static bool run_tally_to_end(bool skip = false);
