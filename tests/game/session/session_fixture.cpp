@@ -17,6 +17,7 @@
 #include "platform/display/capture.h"
 #include "platform/host/audio_mixer.h"
 #include "platform/display/display.h"
+#include "platform/display/surfaces.h"
 #include "platform/host/display_headless.h"
 #include "platform/host/host.h"
 #include "platform/host/window_headless.h"
@@ -246,16 +247,12 @@ void Session::hush() {
     if (dxsystem::effect_buffer(place) != 0) dxsystem::host::stop_sound_buffer(dxsystem::effect_buffer(place));
 }
 
+std::vector<std::uint8_t> Session::screen_pixels() { return dxsystem::primary_surface->pixels; }
+
 dxsystem::host::RgbImage Session::screen() { return dxsystem::screen_picture(); }
 
 dxsystem::host::RgbImage Session::screen(int left, int top, int width, int height) {
-  const auto whole = dxsystem::screen_picture();
-  dxsystem::host::RgbImage part{width, height, {}};
-  for (int y = top; y < top + height; ++y) {
-    const auto row = whole.rgb.begin() + 3 * (static_cast<std::ptrdiff_t>(y) * whole.width + left);
-    part.rgb.insert(part.rgb.end(), row, row + 3 * width);
-  }
-  return part;
+  return dxsystem::host::surface_to_rgb(*dxsystem::primary_surface, {left, top, left + width, top + height});
 }
 
 void Session::expect_screenshot(const std::string& name, const dxsystem::host::RgbImage& picture) {

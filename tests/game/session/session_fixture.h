@@ -99,6 +99,8 @@ class Session : public ::testing::Test {
   static bool heard(int effect);
   static void hush();
 
+  // The screen's own pixels, in its format (cheap to take and to compare every frame).
+  static std::vector<std::uint8_t> screen_pixels();
   // The screen as the player sees it, or a part of it.
   static dxsystem::host::RgbImage screen();
   static dxsystem::host::RgbImage screen(int left, int top, int width, int height);
