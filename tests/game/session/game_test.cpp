@@ -12,6 +12,9 @@
 #include "game/session/game_state.h"
 #include "game/session/menu_entries.h"
 #include "game/session/tally.h"
+#include "platform/display/surfaces.h"
+#include "platform/host/window_headless.h"
+#include "platform/host/window_model.h"
 #include "platform/music/music.h"
 #include "platform/sound/sound_list.h"
 #include "platform/system/dx_state.h"
@@ -157,6 +160,30 @@ TEST_F(Session, GameKeysBesidesThePlayKeys) {
   EXPECT_EQ(dxsystem::seconds_counter, 0u) << "R restarts without asking, with a fresh clock";
   EXPECT_EQ(puzzle::board.block_counts[2], 2);
   EXPECT_EQ(puzzle::recording_demo.event_count, 0u);
+  stop();
+}
+
+TEST_F(Session, F9HidesTheGameAndTheTrayBringsItBackRedrawn) {
+  make_folder({{"Ann"}});
+  start();
+  frames(10);
+  tap(dxsystem::VK_F9);
+  const std::uint32_t frame = puzzle::frame_counter;
+  const std::uint32_t t = dxsystem::seconds_counter;
+  frames(400);
+  EXPECT_EQ(dxsystem::host::model::window().show, dxsystem::host::model::ShowState::hidden);
+  EXPECT_EQ(puzzle::frame_counter, frame) << "no frame while hidden";
+  EXPECT_EQ(dxsystem::seconds_counter, t) << "nor a second";
+  EXPECT_EQ(puzzle::recording_demo.event_count, 0u) << "F9 is no play key";
+
+  dxsystem::primary_surface->pixels.assign(dxsystem::primary_surface->pixels.size(), 0);
+  dxsystem::host::headless::click_tray_icon();
+  frames();
+  EXPECT_TRUE(dxsystem::app_active_flag);
+  EXPECT_GT(puzzle::frame_counter, frame) << "play goes on";
+  const auto shown = screen_pixels();
+  session::GameRepaint(2);
+  EXPECT_TRUE(screen_pixels() == shown) << "the whole game screen is drawn again";
   stop();
 }
 
