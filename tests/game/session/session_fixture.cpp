@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 
 #include "assets/codec/codec.h"
 #include "assets/files/game_folder.h"
@@ -57,16 +58,17 @@ std::vector<std::uint8_t> fixture_pack(std::uint32_t id) {
   for (std::size_t i = 0; i < FIXTURE_LEVELS.size(); ++i) {
     std::string error;
     const auto text = puzzle::ParseBoardText(FIXTURE_LEVELS[i], &error);
-    EXPECT_TRUE(text && puzzle::StoreLevelText(*text, pack, static_cast<int>(i + 1), &error)) << error;
+    if (!text || !puzzle::StoreLevelText(*text, pack, static_cast<int>(i + 1), &error))
+      throw std::runtime_error("fixture level " + std::to_string(i + 1) + ": " + error);
   }
   return assets::PackBytes(puzzle::WritePackRecord(pack));
 }
 
 }  // namespace
 
-void Session::SetUp() {
+void ResetHost() {
   using namespace dxsystem;
-  main_menu_entries = returns_to_main_menu = returns_to_level_selection = 0;
+  Session::main_menu_entries = Session::returns_to_main_menu = Session::returns_to_level_selection = 0;
   free_all_images();
   release_mouse();
   release_surfaces();
@@ -80,9 +82,15 @@ void Session::SetUp() {
   system_cursor_count = 0;
 }
 
+void Session::SetUp() { ResetHost(); }
+
 void Session::TearDown() {
-  using namespace dxsystem;
   if (started_) stop();
+  ReleaseHost();
+}
+
+void ReleaseHost() {
+  using namespace dxsystem;
   session::EnterMainMenu = nullptr;
   session::ReturnToMainMenu = nullptr;
   session::ReturnToLevelSelection = nullptr;
@@ -98,16 +106,22 @@ void Session::TearDown() {
 
 void Session::make_folder(const std::vector<Player>& players, bool default_pack, std::uint32_t depth,
                           bool user_pack) {
-  for (const auto& e : fs::directory_iterator(folder.path())) fs::remove_all(e.path());
+  MakeGameFolder(folder.path(), players, default_pack, depth, user_pack);
+}
+
+void MakeGameFolder(const fs::path& game_folder, const std::vector<Player>& players, bool default_pack,
+                    std::uint32_t depth, bool user_pack) {
+  const fs::path& folder = game_folder;
+  for (const auto& e : fs::directory_iterator(folder)) fs::remove_all(e.path());
   const fs::path staged = TUMBLIX_GAME_DIR;
   for (const auto& e : fs::directory_iterator(staged)) {
     const std::string name = e.path().filename().string();
     if (name == "Data" || e.path().extension() == ".so") continue;
-    fs::create_directory_symlink(e.path(), folder.path() / name);
+    fs::create_directory_symlink(e.path(), folder / name);
   }
-  fs::create_directories(folder.path() / "Data");
-  for (const char* name : {"text.dat", "editor.dat"}) fs::create_symlink(staged / "Data" / name, folder.path() / "Data" / name);
-  if (default_pack) fs::create_symlink(staged / "Data" / "lev.dat", folder.path() / "Data" / "lev.dat");
+  fs::create_directories(folder / "Data");
+  for (const char* name : {"text.dat", "editor.dat"}) fs::create_symlink(staged / "Data" / name, folder / "Data" / name);
+  if (default_pack) fs::create_symlink(staged / "Data" / "lev.dat", folder / "Data" / "lev.dat");
   else assets::write_game_file("Data\\lev.dat", fixture_pack(puzzle::STANDARD_PACK_ID));
   if (user_pack) assets::write_game_file("Data\\userpack.dat", fixture_pack(puzzle::USER_PACK_ID));
 
@@ -117,7 +131,7 @@ void Session::make_folder(const std::vector<Player>& players, bool default_pack,
     assets::configuration.windowed = 1;
     for (const Player& p : players) {
       assets::AddPlayer(p.name);
-      assets::BoardEntry& e = entry(assets::configuration.player_count);
+      assets::BoardEntry& e = assets::configuration.entry(assets::configuration.player_count, 1);
       e.level_reached = p.level_reached;
       for (std::size_t l = 0; l < p.scores.size(); ++l) e.scores[l] = p.scores[l];
     }
@@ -128,24 +142,32 @@ void Session::make_folder(const std::vector<Player>& players, bool default_pack,
 }
 
 void Session::start(bool start_game, std::uint8_t pack) {
+  started_ = true;
+  StartRun(start_game, pack);
+}
+
+void StartRun(bool start_game, std::uint8_t pack) {
   session::ResetSession();
-  main_menu_entries = returns_to_main_menu = returns_to_level_selection = 0;
+  Session::main_menu_entries = Session::returns_to_main_menu = Session::returns_to_level_selection = 0;
   start_pack = pack;
   session::EnterMainMenu = start_game ? enter_and_start_pack : enter_only;
   session::ReturnToMainMenu = return_to_main_menu;
   session::ReturnToLevelSelection = return_to_level_selection;
-  started_ = true;
   session::StartUpGame();
   // The ranking has put the players in order: the first listed plays, wherever it now stands.
   assets::current_player = 0;
   for (int row = 0; row < assets::configuration.player_count; ++row)
-    if (assets::PlayerName(entry(row + 1)) == first_player) assets::current_player = static_cast<std::uint8_t>(row);
+    if (assets::PlayerName(assets::configuration.entry(row + 1, 1)) == first_player) assets::current_player = static_cast<std::uint8_t>(row);
   session::BeginRunGame();
-  while (dxsystem::message_waiting()) pass();
+  while (dxsystem::message_waiting()) Session::pass();
 }
 
 void Session::stop() {
   started_ = false;
+  StopRun();
+}
+
+void StopRun() {
   session::EndRunGame();
   session::ShutDownGame();
 }

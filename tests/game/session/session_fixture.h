@@ -47,12 +47,26 @@ struct Player {
   std::vector<std::uint32_t> scores;  // levels 1, 2, … of pack index 1
 };
 
+// The pieces of the harness, for the benchmarks too: the headless host back to its start and
+// released again, the game folder, and PLAY_GAME's start-up and shutdown around the loop.
+void ResetHost();
+void ReleaseHost();
+void MakeGameFolder(const std::filesystem::path& folder, const std::vector<Player>& players, bool default_pack,
+                    std::uint32_t depth, bool user_pack);
+void StartRun(bool start_game, std::uint8_t pack);
+void StopRun();
+
 class Session : public ::testing::Test {
  public:
   // Calls of the menus' entries.
   static int main_menu_entries;
   static int returns_to_main_menu;
   static int returns_to_level_selection;
+
+  // One pass of the main loop.
+  static void pass();
+  // Handles every waiting message, then runs `n` frames.
+  static void frames(int n = 1);
 
  protected:
   void SetUp() override;
@@ -72,10 +86,6 @@ class Session : public ::testing::Test {
   // sound thread never outlives the test).
   void stop();
 
-  // One pass of the main loop.
-  static void pass();
-  // Handles every waiting message, then runs `n` frames.
-  static void frames(int n = 1);
   // Runs frames until `done` holds (false when `limit` frames were not enough).
   static bool frames_until(const std::function<bool()>& done, int limit);
   // A press (and its release) as the keyboard sends it, handled by the loop.
