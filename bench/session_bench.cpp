@@ -63,8 +63,6 @@ void play_on(std::uint32_t depth, const std::string& board) {
 void BM_FullRedraw(benchmark::State& state) {
   play_on(static_cast<std::uint32_t>(state.range(0)), MOVERS);
   for (auto _ : state) session::DrawGameScreen();
-  state.counters["of_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * 0.005,
-                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_PlayFrame(benchmark::State& state) {
@@ -85,8 +83,6 @@ void BM_PlayFrame(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
-  state.counters["of_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * 0.005,
-                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_RemovalFrame(benchmark::State& state) {
@@ -100,8 +96,6 @@ void BM_RemovalFrame(benchmark::State& state) {
     }
     session::GameFrame();
   }
-  state.counters["of_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * 0.005,
-                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_MemcpyFrame(benchmark::State& state) {

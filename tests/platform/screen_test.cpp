@@ -251,6 +251,25 @@ TEST_F(Screen, UpdateScreenCopiesTheRecordedRectanglesOnceAndEmptiesTheList) {
   }
 }
 
+// A rectangle inside a larger one is copied with it; one reaching out of it is copied itself.
+TEST_F(Screen, RectanglesInsideALargerOneReachTheScreenWithIt) {
+  start_screen(16, true);
+  const std::uint32_t small = create_image(make_block(40, 40, 1, frame_number_pixel), IMG_SYSMEM | IMG_COLORKEY, 0, 4);
+  const std::uint32_t large = create_image(make_block(80, 80, 1, frame_number_pixel), IMG_SYSMEM | IMG_COLORKEY, 0, 5);
+  update_screen();
+  std::fill(primary_surface->pixels.begin(), primary_surface->pixels.end(), 0x11);
+  put_frame_keyed(small, 0, 120, 220);  // inside the large frame, drawn before it
+  put_frame_keyed(large, 0, 100, 200);
+  put_frame_keyed(small, 0, 130, 230);  // inside, drawn after it
+  put_frame_keyed(small, 0, 160, 260);  // reaching out of it
+  update_screen();
+  for (std::int32_t y = 0; y < 600; y += 2)
+    for (std::int32_t x = 0; x < 800; x += 2) {
+      const bool shown = (x >= 100 && x < 180 && y >= 200 && y < 280) || (x >= 160 && x < 200 && y >= 260 && y < 300);
+      ASSERT_EQ(pixel_at(*primary_surface, x, y), shown ? pixel_at(*back_buffer, x, y) : 0x1111u) << x << "," << y;
+    }
+}
+
 TEST_F(Screen, TheSoftwarePointerHooksFrameTheCopies) {
   start_screen(16);
   static std::vector<std::string> calls;
