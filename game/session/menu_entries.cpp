@@ -7,6 +7,5 @@ void (*EnterMainMenu)() = nullptr;
 void (*ReturnToMainMenu)() = nullptr;
 void (*ReturnToLevelSelection)() = nullptr;
 void (*FetchDemo)(std::uint8_t, std::uint32_t) = nullptr;
-void (*SendDemo)(std::uint8_t, std::uint32_t) = nullptr;
 
 }  // namespace session

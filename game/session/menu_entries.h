@@ -1,8 +1,8 @@
-// Where the game screens hand over to the menus and to the demo exchanges. The menus and the
+// Where the game screens hand over to the menus and to the demo download. The menus and the
 // online exchanges stand on the session (they call StartGame, StartDemoView, ReturnFromDemo …),
 // so the session reaches them only through these procedure variables, which the game library
-// fills before the run (menu::RegisterMenus; net's FetchDemo and SendDemo). Empty, they do
-// nothing: the session's own tests run the game without menus.
+// fills before the run (menu::RegisterMenus, net's FetchDemo). Empty, they do nothing: the
+// session's own tests run the game without menus.
 #pragma once
 
 #include <cstdint>
@@ -23,9 +23,6 @@ extern void (*ReturnToLevelSelection)();
 // The pause menu's "Get demo": downloads the demo of the level on its transfer screen and calls
 // ReturnFromDemo when that screen is closed (view return point 1 is set before).
 extern void (*FetchDemo)(std::uint8_t level, std::uint32_t pack_id);
-// The level selection's "Send demo": uploads the level's demo on the transfer screen; its close
-// calls ReturnFromDemo (view return point 2 is set before).
-extern void (*SendDemo)(std::uint8_t level, std::uint32_t pack_id);
 
 // Calls an entry when it is filled.
 inline void Call(void (*entry)()) {

@@ -95,7 +95,6 @@ void ReleaseHost() {
   session::ReturnToMainMenu = nullptr;
   session::ReturnToLevelSelection = nullptr;
   session::FetchDemo = nullptr;
-  session::SendDemo = nullptr;
   if (boot_log_is_open()) close_boot_log();
   free_all_images();
   release_mouse();
