@@ -13,6 +13,7 @@
 #include "net/client/client_state.h"
 #include "net/client/proxy_setting.h"
 #include "net/client/socket_link.h"
+#include "net/client/trace_redaction.h"
 #include "platform/bootlog/boot_log.h"
 
 namespace net {
@@ -37,7 +38,7 @@ struct UnloadSockets {
 void say(std::string_view text) { MessageSink(text); }
 
 void log_bytes(std::span<const std::uint8_t> bytes) {
-  dxsystem::log_text(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  dxsystem::log_text(TraceableText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
 }
 
 // Where the proxy setting points, for a connection to `server`.
@@ -164,6 +165,8 @@ std::int32_t ExecuteRequest() {
   dxsystem::log_end_line();
   return 0;
 }
+
+std::string TraceableText(std::string_view text) { return RedactSessionIds(state.request_path, text); }
 
 std::span<const std::uint8_t> AnswerBytes() { return std::span(state.answer).first(state.answer_length); }
 std::uint32_t AnswerLength() { return state.answer_length; }

@@ -57,6 +57,10 @@ void AppendQueryBytes(const void* data, std::uint32_t count);
 // sink: 0 when an answer was received, 1 otherwise.
 std::int32_t ExecuteRequest();
 
+// A text of the current request or its answer as the boot log may show it: upload session IDs
+// masked (trace_redaction.h).
+std::string TraceableText(std::string_view text);
+
 // The bytes received by the last successful request (AnswerLength() of them).
 std::span<const std::uint8_t> AnswerBytes();
 std::uint32_t AnswerLength();

@@ -55,7 +55,7 @@ std::string ConfiguredServer() { return assets::ReadOnlineSettings().server; }
 
 std::string ReadStatusString() {
   std::string status = StatusStringOf(AnswerBytes());
-  dxsystem::log_line("ss_string:" + status);
+  dxsystem::log_line("ss_string:" + TraceableText(status));
   return status;
 }
 

@@ -2,6 +2,7 @@
 // direct and in proxy mode, a fresh connection per request, the answer handed over raw, the lines
 // the user sees on success, failure and cancel, the buffers' bounds, and the boot log traces.
 #include "net/client/http_client.h"
+#include "net/client/trace_redaction.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -222,9 +223,27 @@ TEST_F(Client, TheBootLogTracesEachQueryAndTheStartOfEachAnswer) {
   ASSERT_EQ(net::ExecuteRequest(), 0);
   dxsystem::close_boot_log();
   const std::string log = folder.read_text("Data/bootlog.txt").substr(dxsystem::boot_log_banner().size());
-  const std::string expected = "exec_ss:?ID=7&DATA=zz\r\nBegin neshtayk:ANSWER" + std::string(net::ANSWER_TRACE_SIZE - 6, '\0') +
+  // The upload session's ID is masked; everything else is traced as sent and received.
+  const std::string expected = "exec_ss:?ID=*&DATA=zz\r\nBegin neshtayk:ANSWER" + std::string(net::ANSWER_TRACE_SIZE - 6, '\0') +
                                "END neshtayk:\r\n";
   EXPECT_EQ(log, expected);
 }
 
 }  // namespace
+
+TEST(TraceRedaction, OnlyUploadSessionIdsAreMasked) {
+  struct Case {
+    std::string_view path, text, traced;
+  };
+  const Case cases[] = {
+      {"/work/putfile.cgi", "?ID", "?ID"},                                     // the opening request has none yet
+      {"/work/putfile.cgi", "?ID=ab12&DATA=x", "?ID=****&DATA=x"},
+      {"/work/putfile.cgi", "?ID=ab12&END=1", "?ID=****&END=1"},
+      {"/work/putfile.cgi", "###ab12", "###****"},                             // the opening status
+      {"/work/putfile.cgi", "X\r\n[[=-=]]###ab12[[-=-]]\r\n", "X\r\n[[=-=]]###****[[-=-]]\r\n"},
+      {"/work/putfile.cgi", "####0", "####0"},                                 // results stay
+      {"/work/getfile.cgi", "?ID=d1_5.log&PART=2", "?ID=d1_5.log&PART=2"},     // file IDs are public
+      {"/tumblix/demo/getdemo.cgi", "###42", "###42"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(net::RedactSessionIds(c.path, c.text), c.traced) << c.text;
+}

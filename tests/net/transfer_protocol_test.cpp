@@ -215,7 +215,7 @@ TEST_F(Transfer, EveryStatusStringReadIsTracedInTheBootLog) {
   std::vector<std::string> traced;
   for (std::size_t at = 0; (at = log.find("ss_string:", at)) != std::string::npos; at += 10)
     traced.push_back(log.substr(at + 10, log.find("\r\n", at) - at - 10));
-  EXPECT_EQ(traced, (Strings{"###S1", "####0", "####0"}));
+  EXPECT_EQ(traced, (Strings{"###**", "####0", "####0"}));  // the session ID never reaches the log
 }
 
 TEST(AnswerText, TheStatusStringLiesBetweenTheFirstMarkers) {
