@@ -63,6 +63,7 @@ void StartDemoView() {
   demo_mode = 1;
   dxsystem::play_effect(dxsystem::sfx_ready);
   install_demo_screen(DemoViewKey);
+  player_before_view = assets::current_player;
   assets::current_player = 0;
   if (!puzzle::LoadDemo(current_level, puzzle::loaded_pack.pack_id, puzzle::playback_demo)) {
     ReturnFromDemo();
@@ -83,6 +84,8 @@ void DemoViewKey(std::uint32_t, std::uint8_t up) {
 }
 
 void ReturnFromDemo() {
+  if (player_before_view >= 0) assets::current_player = static_cast<std::uint8_t>(player_before_view);
+  player_before_view = -1;
   switch (view_return_point) {
     case VIEW_RETURN_PAUSE_MENU: {
       dxsystem::RepaintHandler = GameRepaint;

@@ -11,6 +11,7 @@ std::uint8_t sub_screen = SUB_SCREEN_PLAYING;
 std::uint8_t demo_mode = 0;
 std::uint8_t view_flag = 0;
 std::uint8_t view_return_point = VIEW_RETURN_NONE;
+std::int16_t player_before_view = -1;
 bool demo_available = false;
 std::uint32_t idle_counter = 0;
 
@@ -23,6 +24,7 @@ void ResetGameState() {
   demo_mode = 0;
   view_flag = 0;
   view_return_point = VIEW_RETURN_NONE;
+  player_before_view = -1;
   demo_available = false;
   idle_counter = 0;
 }

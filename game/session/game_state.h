@@ -31,6 +31,11 @@ extern std::uint8_t view_flag;
 enum : std::uint8_t { VIEW_RETURN_NONE = 0, VIEW_RETURN_PAUSE_MENU = 1, VIEW_RETURN_LEVEL_SELECTION = 2 };
 extern std::uint8_t view_return_point;
 
+// The player whose place a viewed demo took (-1: none). A viewed demo plays as the first player;
+// ReturnFromDemo gives the current player back, so what is played next is stored for the player
+// who asked to see the demo.
+extern std::int16_t player_before_view;
+
 // Whether a valid demo file exists for the current level of the loaded pack.
 extern bool demo_available;
 

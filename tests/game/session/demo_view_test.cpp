@@ -2,6 +2,7 @@
 // frame; what ends them and where they return.
 #include <gtest/gtest.h>
 
+#include "assets/config/configuration.h"
 #include "game/puzzle/demo.h"
 #include "game/puzzle/replay.h"
 #include "game/session/game_flow.h"
@@ -138,6 +139,25 @@ TEST_F(Session, AViewEndedByAKeyLeavesAttractModeItsOwnEnd) {
   ASSERT_TRUE(frames_until([] { return Session::returns_to_main_menu == 1; }, 3000));
   EXPECT_EQ(returns_to_level_selection, 1) << "attract mode goes back to the main menu";
   stop();
+}
+
+TEST_F(Session, AViewedDemoGivesTheLevelBackToThePlayerWhoAskedForIt) {
+  for (const std::uint8_t back_to : {session::VIEW_RETURN_PAUSE_MENU, session::VIEW_RETURN_LEVEL_SELECTION}) {
+    SCOPED_TRACE(back_to);
+    make_folder({{"Ann"}, {"Bob"}});
+    write_demo(1, session_testing::LEVEL_1_SOLUTION);
+    start(false);
+    assets::current_player = 1;
+    session::view_return_point = back_to;
+    session::LoadCurrentLevel();
+    session::StartDemoView();
+    EXPECT_EQ(assets::current_player, 0) << "the demo plays as the first player's";
+    frames(2);
+    tap(dxsystem::VK_SPACE);
+    EXPECT_EQ(session::demo_mode, 0);
+    EXPECT_EQ(assets::current_player, 1) << "what is played next is Bob's";
+    stop();
+  }
 }
 
 TEST_F(Session, ADemoThatCannotBeReadReturnsAtOnce) {
