@@ -36,6 +36,9 @@ struct SdlDisplay {
   sdl_host::PresentChoice choice = sdl_host::PresentChoice::setting;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
+  SDL_Texture* picture = nullptr;  // the window's own picture, for a window without a primary surface
+  int picture_w = 0;
+  int picture_h = 0;
   std::uint32_t texture_format = SDL_PIXELFORMAT_UNKNOWN;
   int texture_w = 0;
   int texture_h = 0;
@@ -592,8 +595,48 @@ bool attach_window(SDL_Window* window) {
   return true;
 }
 
+void show_window_picture(const std::uint32_t* pixels, int width, int height, const Rect& changed) {
+  if (sdl.window == nullptr || width <= 0 || height <= 0) return;
+  Rect r = clip(changed, Rect{0, 0, width, height});
+  if (r.empty()) return;
+  const std::uint32_t* source = pixels + static_cast<std::size_t>(r.top) * static_cast<std::size_t>(width) + r.left;
+  if (sdl.path == PresentPath::surface) {
+    SDL_Surface* target = SDL_GetWindowSurface(sdl.window);
+    if (target == nullptr) return;
+    r = clip(r, Rect{0, 0, target->w, target->h});
+    if (r.empty()) return;
+    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+    SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGB888, source, width * 4, target->format->format,
+                      static_cast<std::uint8_t*>(target->pixels) + static_cast<std::size_t>(r.top) * target->pitch +
+                          static_cast<std::size_t>(r.left) * target->format->BytesPerPixel,
+                      target->pitch);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    const SDL_Rect shown{r.left, r.top, r.width(), r.height()};
+    SDL_UpdateWindowSurfaceRects(sdl.window, &shown, 1);
+  } else {
+    if (sdl.renderer == nullptr) return;
+    if (sdl.picture == nullptr || sdl.picture_w != width || sdl.picture_h != height) {
+      if (sdl.picture != nullptr) SDL_DestroyTexture(sdl.picture);
+      sdl.picture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+      if (sdl.picture == nullptr) return;
+      sdl.picture_w = width;
+      sdl.picture_h = height;
+      SDL_UpdateTexture(sdl.picture, nullptr, pixels, width * 4);
+    } else {
+      const SDL_Rect target{r.left, r.top, r.width(), r.height()};
+      SDL_UpdateTexture(sdl.picture, &target, source, width * 4);
+    }
+    // A renderer's back buffer is undefined after a present: the whole picture every time.
+    SDL_RenderCopy(sdl.renderer, sdl.picture, nullptr, nullptr);
+    SDL_RenderPresent(sdl.renderer);
+  }
+  ++sdl.presents;
+}
+
 void detach_window() {
   drop_texture();
+  if (sdl.picture != nullptr) SDL_DestroyTexture(sdl.picture);
+  sdl.picture = nullptr;
   if (sdl.renderer != nullptr) SDL_DestroyRenderer(sdl.renderer);
   sdl.renderer = nullptr;
   sdl.window = nullptr;

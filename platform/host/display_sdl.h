@@ -49,6 +49,9 @@ void present_now();
 std::optional<std::uint64_t> ticks_until_present();
 // A window position in the screen's coordinates (the picture may be scaled and centred).
 bool window_to_screen(int window_x, int window_y, float& x, float& y);
+// Shows the window's own picture (model::window_picture, 0xRRGGBB, width x height) after the
+// area changed: a window that draws without DirectDraw. Presented at once, on either path.
+void show_window_picture(const std::uint32_t* pixels, int width, int height, const Rect& changed);
 
 // SDL's render events: targets reset (the texture's content is gone) or device reset (the texture
 // itself is gone). Video-memory surfaces are lost, as after a switch away in full screen.

@@ -68,6 +68,7 @@ struct WindowClass {
 };
 
 using IconHandle = std::uint32_t;
+using CursorHandle = std::uint32_t;  // 0: none
 
 // Shell_NotifyIcon's record as the tray icon fills it.
 struct NotifyIconRecord {
@@ -198,6 +199,21 @@ struct WindowTable {
   // The system cursor: ShowCursor's display count (returns the new count) and its position.
   std::int32_t (*show_cursor)(bool show);
   void (*get_cursor_pos)(std::int32_t& x, std::int32_t& y);
+
+  // The mouse cursor's shape over the window (LoadCursor, SetCursor): a system cursor (IDC_ARROW,
+  // IDC_HAND); 0 when the host has no such cursor.
+  CursorHandle (*load_cursor)(std::uint32_t system_cursor);
+  void (*set_cursor)(CursorHandle cursor);
+
+  // The window's own picture, for a window that draws without DirectDraw (the launcher's start
+  // window, as GDI's BitBlt does): 0xRRGGBB pixels (the top byte is ignored), `stride` pixels a
+  // row, copied to the client area at x, y and cut to it.
+  void (*paint_pixels)(WindowHandle window, std::int32_t x, std::int32_t y, const std::uint32_t* pixels,
+                       std::int32_t width, std::int32_t height, std::int32_t stride);
+
+  // The desktop's "open" of an address (ShellExecute): a web page or a file:// address, shown by
+  // the user's browser; the call does not wait for it. False when the desktop could not be asked.
+  bool (*shell_open)(std::string_view address);
 
   // A message box with no owner window (and its text on standard error).
   void (*message_box)(std::string_view text, std::string_view caption, std::uint32_t type);

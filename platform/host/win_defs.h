@@ -46,6 +46,7 @@ inline constexpr std::uint32_t WM_CLOSE = 0x0010;
 inline constexpr std::uint32_t WM_QUIT = 0x0012;
 inline constexpr std::uint32_t WM_SHOWWINDOW = 0x0018;
 inline constexpr std::uint32_t WM_DISPLAYCHANGE = 0x007E;
+inline constexpr std::uint32_t WM_GETDLGCODE = 0x0087;
 inline constexpr std::uint32_t WM_KEYDOWN = 0x0100;
 inline constexpr std::uint32_t WM_KEYUP = 0x0101;
 inline constexpr std::uint32_t WM_CHAR = 0x0102;
@@ -139,6 +140,10 @@ inline constexpr std::uint8_t FNOINVERT = 0x02;
 inline constexpr std::uint8_t FSHIFT = 0x04;
 inline constexpr std::uint8_t FCONTROL = 0x08;
 inline constexpr std::uint8_t FALT = 0x10;
+
+// System cursors (LoadCursor).
+inline constexpr std::uint32_t IDC_ARROW = 32512;
+inline constexpr std::uint32_t IDC_HAND = 32649;
 
 // Message-box types.
 inline constexpr std::uint32_t MB_OK = 0x00;

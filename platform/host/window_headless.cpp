@@ -26,6 +26,7 @@ struct Headless {
   bool window_failure = false;
   bool tray = true;
   bool real_endpoints = false;
+  bool (*idle)() = nullptr;
   std::vector<headless::MessageBoxShown> boxes;
   std::vector<std::uint32_t> levels;
 };
@@ -54,7 +55,7 @@ void wait_for_time_stamp(std::uint32_t start, std::uint32_t duration) {
 
 // Waiting for a message moves the clock to the next timer; with none nothing would ever come.
 bool wait(std::uint32_t ms) {
-  if (ms == 0xFFFFFFFFu) return false;
+  if (ms == 0xFFFFFFFFu) return hs.idle != nullptr && hs.idle();
   sleep(ms);
   return true;
 }
@@ -217,6 +218,8 @@ void use_real_endpoints(bool real) {
   hooks.endpoints = real;
   model::set_hooks(hooks);
 }
+
+void set_idle_handler(bool (*handler)()) { hs.idle = handler; }
 
 void fail_directdraw_create(std::uint32_t result) { hs.dd_create_failure = result; }
 void fail_directdraw_interface(std::uint32_t result) { hs.dd_interface_failure = result; }

@@ -59,6 +59,12 @@ const std::vector<std::string>& front_requests();
 // Finds and announces windows through the real per-user endpoints instead (two-process tests).
 void use_real_endpoints(bool real);
 
+// A program that waits for its next message (get_message with nothing queued and no timer) would
+// wait for ever here; the idle handler plays the user then: it queues what the user does next
+// and returns true, or returns false when the user is done (get_message then returns false).
+// nullptr (the default): such a wait ends at once with false.
+void set_idle_handler(bool (*handler)());
+
 // Failures on demand.
 void fail_directdraw_create(std::uint32_t result);
 void fail_directdraw_interface(std::uint32_t result);

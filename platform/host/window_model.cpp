@@ -38,6 +38,9 @@ struct State {
   std::int32_t cursor = 0;
   std::int32_t cursor_x = 0;
   std::int32_t cursor_y = 0;
+  CursorHandle cursor_shape = 0;
+  std::vector<std::uint32_t> picture;
+  std::vector<std::string> opened;
   std::uint32_t dd_references = 0;
   bool fail_paint = false;
   std::int32_t origin_x = 0;
@@ -89,6 +92,14 @@ Rect client_size_rect() {
 std::int32_t client_size_lparam() {
   const Rect c = client_size_rect();
   return make_lparam(c.right, c.bottom);
+}
+
+// The picture always has the client's size; a new size starts black, as a new window does.
+std::vector<std::uint32_t>& picture_of_client() {
+  const Rect c = client_size_rect();
+  const std::size_t n = static_cast<std::size_t>(c.right) * static_cast<std::size_t>(c.bottom);
+  if (st().picture.size() != n) st().picture.assign(n, 0);
+  return st().picture;
 }
 
 std::int32_t client_origin_lparam() {
@@ -283,6 +294,7 @@ bool destroy_window(WindowHandle w) {
   s.timers.clear();
   std::erase_if(s.queue, [w](const Msg& m) { return m.window == w; });
   s.win = ModelWindow{};
+  s.picture.clear();
   realise();
   return true;
 }
@@ -638,6 +650,38 @@ void get_cursor_pos(std::int32_t& x, std::int32_t& y) {
   y = st().cursor_y;
 }
 
+CursorHandle load_cursor(std::uint32_t system_cursor) {
+  return system_cursor == IDC_ARROW || system_cursor == IDC_HAND ? system_cursor : 0;
+}
+
+void set_cursor(CursorHandle cursor) {
+  State& s = st();
+  if (cursor == s.cursor_shape) return;
+  s.cursor_shape = cursor;
+  if (s.hooks.cursor_shape_changed != nullptr) s.hooks.cursor_shape_changed(cursor);
+}
+
+void paint_pixels(WindowHandle w, std::int32_t x, std::int32_t y, const std::uint32_t* pixels, std::int32_t width,
+                  std::int32_t height, std::int32_t stride) {
+  if (!is_window(w) || pixels == nullptr || width <= 0 || height <= 0) return;
+  std::vector<std::uint32_t>& picture = picture_of_client();
+  const Rect c = client_size_rect();
+  const Rect cut{std::max(x, 0), std::max(y, 0), std::min(x + width, c.right), std::min(y + height, c.bottom)};
+  if (cut.empty()) return;
+  for (std::int32_t row = cut.top; row < cut.bottom; ++row) {
+    const std::uint32_t* from = pixels + static_cast<std::ptrdiff_t>(row - y) * stride + (cut.left - x);
+    std::uint32_t* to = picture.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(c.right) +
+                        static_cast<std::size_t>(cut.left);
+    for (std::int32_t i = 0; i < cut.width(); ++i) to[i] = from[i] & 0x00FFFFFFu;
+  }
+  if (st().hooks.picture_changed != nullptr) st().hooks.picture_changed(cut);
+}
+
+bool shell_open(std::string_view address) {
+  st().opened.emplace_back(address);
+  return true;
+}
+
 void message_box(std::string_view text, std::string_view caption, std::uint32_t) {
   std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(), static_cast<int>(text.size()),
                text.data());
@@ -729,6 +773,16 @@ const NotifyIconRecord& tray_record() { return st().tray; }
 std::int32_t cursor_count() { return st().cursor; }
 std::uint32_t directdraw_references() { return st().dd_references; }
 
+CursorHandle cursor_shape() { return st().cursor_shape; }
+
+WindowPicture window_picture() {
+  if (st().win.handle == 0) return WindowPicture{0, 0, &st().picture};
+  const Rect c = client_size_rect();
+  return WindowPicture{c.right, c.bottom, &picture_of_client()};
+}
+
+const std::vector<std::string>& opened_addresses() { return st().opened; }
+
 void set_windowless_origin(std::int32_t x, std::int32_t y) {
   st().origin_x = x;
   st().origin_y = y;
@@ -779,6 +833,10 @@ void fill_table(WindowTable& t) {
   t.kill_timer = kill_timer;
   t.show_cursor = show_cursor;
   t.get_cursor_pos = get_cursor_pos;
+  t.load_cursor = load_cursor;
+  t.set_cursor = set_cursor;
+  t.paint_pixels = paint_pixels;
+  t.shell_open = shell_open;
   t.message_box = message_box;
   t.load_icon = load_icon;
   t.destroy_icon = destroy_icon;

@@ -25,6 +25,8 @@ struct HostHooks {
   void (*cursor_changed)(std::int32_t count) = nullptr;
   // Waits up to the time (0xFFFFFFFF: no limit) for something to arrive; false: nothing ever will.
   bool (*wait)(std::uint32_t milliseconds) = nullptr;
+  void (*cursor_shape_changed)(CursorHandle cursor) = nullptr;
+  void (*picture_changed)(const Rect& area) = nullptr;  // client coordinates, cut to the client
   bool has_tray = true;    // a hidden window waits in a tray the user can click
   bool endpoints = false;  // windows are announced on, and found through, the per-user endpoints
 };
@@ -64,6 +66,24 @@ std::int32_t cursor_count();
 std::uint32_t directdraw_references();
 // Where the client area sits while no window exists (what the display's tests draw against).
 void set_windowless_origin(std::int32_t x, std::int32_t y);
+
+// The shape set with set_cursor (0 until one is set).
+CursorHandle cursor_shape();
+
+// The window's own picture (paint_pixels): the client area's 0xRRGGBB pixels row by row, black
+// where nothing was painted; empty while no window exists.
+struct WindowPicture {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  const std::vector<std::uint32_t>* pixels = nullptr;
+  std::uint32_t at(std::int32_t x, std::int32_t y) const {
+    return (*pixels)[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+  }
+};
+WindowPicture window_picture();
+
+// The addresses given to shell_open, in order.
+const std::vector<std::string>& opened_addresses();
 
 // Windows of other processes as the headless host pretends them, and the front requests made.
 void add_other_window(std::string_view class_name, std::string_view title);

@@ -9,6 +9,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "assets/files/io_error.h"
+#include "platform/host/bitmap_resource.h"
 
 #include "platform/host/display_sdl.h"
 #include "platform/host/dx_result.h"
@@ -40,26 +47,62 @@ struct SdlWindow {
 
 SdlWindow sw;
 WindowTable model_table;
+std::vector<std::pair<std::string, std::string>> class_icons;  // class name, icon resource
 
 bool ours(std::uint32_t window_id) { return sw.window != nullptr && window_id == SDL_GetWindowID(sw.window); }
 
-// A 32 x 32 picture of four blocks, the game's own: "TSC" (the launcher's) has them in another order.
-SDL_Surface* make_icon(bool launcher) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+// The window's icon: its class's icon resource from the game folder; a window goes without one
+// when the resource cannot be read.
+SDL_Surface* make_icon(const std::string& resource) {
+  if (resource.empty()) return nullptr;
+  Bitmap icon;
+  try {
+    icon = load_bitmap_resource(resource);
+  } catch (const assets::IoError& e) {
+    std::fprintf(stderr, "Tumblix: no window icon: %s\n", e.what());
+    return nullptr;
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, icon.width, icon.height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (s == nullptr) return nullptr;
-  const Uint32 colours[4] = {0xFFE03030, 0xFFF0C020, 0xFF30B040, 0xFF3060E0};
-  auto* px = static_cast<Uint32*>(s->pixels);
-  for (int y = 0; y < 32; ++y)
-    for (int x = 0; x < 32; ++x) {
-      const int cell = (y / 16) * 2 + (x / 16);
-      const int cx = x % 16, cy = y % 16;
-      Uint32 c = colours[launcher ? 3 - cell : cell];
-      if (cx == 0 || cy == 0 || cx == 15 || cy == 15) c = 0xFF101018;                  // outline
-      else if (cx == 1 || cy == 1) c = 0xFF000000 | (((c & 0x00FEFEFE) >> 1) + 0x007F7F7F);  // light edge
-      if ((cx == 0 || cx == 15) && (cy == 0 || cy == 15)) c = 0;                       // round corners
-      px[y * (s->pitch / 4) + x] = c;
-    }
+  for (std::int32_t y = 0; y < icon.height; ++y)
+    std::memcpy(static_cast<std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(s->pitch),
+                &icon.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(icon.width)],
+                static_cast<std::size_t>(icon.width) * 4);
   return s;
+}
+
+// The system cursors the model names, made while video is up.
+SDL_Cursor* arrow_cursor = nullptr;
+SDL_Cursor* hand_cursor = nullptr;
+
+void apply_cursor() {
+  if (!sw.video_up || sw.window == nullptr) return;
+  const CursorHandle shape = model::cursor_shape();
+  if (shape == 0) return;
+  SDL_Cursor*& cursor = shape == IDC_HAND ? hand_cursor : arrow_cursor;
+  if (cursor == nullptr)
+    cursor = SDL_CreateSystemCursor(shape == IDC_HAND ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW);
+  if (cursor != nullptr) SDL_SetCursor(cursor);
+}
+
+void free_cursors() {
+  for (SDL_Cursor** c : {&arrow_cursor, &hand_cursor}) {
+    if (*c != nullptr) SDL_FreeCursor(*c);
+    *c = nullptr;
+  }
+}
+
+void cursor_shape_changed(CursorHandle) { apply_cursor(); }
+
+void picture_changed(const Rect& area) {
+  const model::WindowPicture p = model::window_picture();
+  if (sw.window != nullptr && p.width > 0) sdl_host::show_window_picture(p.pixels->data(), p.width, p.height, area);
+}
+
+bool shell_open(std::string_view address) {
+  model_table.shell_open(address);
+  const std::string url(address);
+  return SDL_OpenURL(url.c_str()) == 0;
 }
 
 Visual wanted_visual() {
@@ -287,13 +330,24 @@ bool register_class(const WindowClass& c) {
   if (!ensure_video()) return false;
   if (!model_table.register_class(c)) return false;
   ++sw.classes;
+  class_icons.emplace_back(c.name, c.icon);
   return true;
+}
+
+std::string icon_of_class(std::string_view name) {
+  for (const auto& [class_name, icon] : class_icons)
+    if (SDL_strcasecmp(class_name.c_str(), std::string(name).c_str()) == 0) return icon;
+  return {};
 }
 
 bool unregister_class(std::string_view name) {
   if (!model_table.unregister_class(name)) return false;
+  std::erase_if(class_icons, [&](const auto& entry) {
+    return SDL_strcasecmp(entry.first.c_str(), std::string(name).c_str()) == 0;
+  });
   if (--sw.classes <= 0 && sw.video_up) {
     sw.classes = 0;
+    free_cursors();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     sw.video_up = false;
   }
@@ -316,7 +370,7 @@ WindowHandle create_window(std::string_view class_name, std::string_view title, 
     model_table.destroy_window(handle);
     return 0;
   }
-  if (SDL_Surface* icon = make_icon(true)) {
+  if (SDL_Surface* icon = make_icon(icon_of_class(class_name))) {
     SDL_SetWindowIcon(sw.window, icon);
     SDL_FreeSurface(icon);
   }
@@ -329,6 +383,7 @@ WindowHandle create_window(std::string_view class_name, std::string_view title, 
   read_desktop(sw.desktop, sw.desktop_format);
   sw.last_desktop_check = SDL_GetTicks();
   realise();
+  apply_cursor();
   return handle;
 }
 
@@ -426,6 +481,8 @@ WindowTable sdl_window_table() {
   hooks.realise = realise;
   hooks.front_request = front_request;
   hooks.cursor_changed = cursor_changed;
+  hooks.cursor_shape_changed = cursor_shape_changed;
+  hooks.picture_changed = picture_changed;
   hooks.wait = wait;
   hooks.has_tray = false;
   hooks.endpoints = true;
@@ -440,6 +497,7 @@ WindowTable sdl_window_table() {
   t.destroy_window = destroy_window;
   t.get_cursor_pos = get_cursor_pos;
   t.message_box = message_box;
+  t.shell_open = shell_open;
   t.directdraw_create = directdraw_create;
   t.tick_count = tick_count;
   t.time_stamp = time_stamp;
