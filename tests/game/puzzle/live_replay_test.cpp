@@ -24,13 +24,6 @@ namespace {
 
 using namespace puzzle;
 
-// The play state without the replay's place in its events (the live game has none).
-PlaySnapshot state() {
-  PlaySnapshot s = CaptureSnapshot();
-  s.event_index = 0;
-  return s;
-}
-
 void plug_game_particles(std::uint32_t seed) {
   ClearHooks();
   session::SeedRandom(seed);
@@ -46,17 +39,23 @@ void plug_game_particles(std::uint32_t seed) {
 // routine (which records them), each frame is the puzzle's own frame. `keys` is asked before
 // every frame, removal-phase frames included.
 template <class Keys>
-std::vector<PlaySnapshot> play_live(const TextBoard& board, std::uint32_t frames, std::uint32_t seed, Keys keys) {
+const std::vector<PlaySnapshot>& play_live(const TextBoard& board, std::uint32_t frames, std::uint32_t seed,
+                                           Keys keys) {
   plug_game_particles(seed);
   StartReplay(board);
-  std::vector<PlaySnapshot> seen;
+  static std::vector<PlaySnapshot> seen;  // one store for every game: a few MB, kept
+  seen.clear();
   int phase_frame = 0;
   while (frame_counter < frames && !LevelFinished()) {
     phase_frame = play.removal_phase ? phase_frame + 1 : 0;
     keys(phase_frame);
     const bool steps = !play.removal_phase;
     BoardFrame();
-    if (steps) seen.push_back(state());
+    if (steps) {  // the play state without the replay's place in its events (the live game has none)
+      seen.emplace_back();
+      CaptureSnapshot(seen.back());
+      seen.back().event_index = 0;
+    }
   }
   ClearHooks();
   return seen;
@@ -76,9 +75,12 @@ void expect_same_game(const TextBoard& board, const std::vector<PlaySnapshot>& l
   const auto demo = saved_and_loaded();
   ClearHooks();
   StartReplay(board, std::span(demo->events.data(), demo->event_count));
+  PlaySnapshot now;
   for (std::size_t i = 0; i < live.size();) {
     if (!ReplayFrame().stepped) continue;
-    ASSERT_EQ(state(), live[i]) << "after the step of frame " << live[i].frame_counter;
+    CaptureSnapshot(now);
+    now.event_index = 0;  // as in the live game's
+    ASSERT_EQ(now, live[i]) << "after the step of frame " << live[i].frame_counter;
     ++i;
   }
 }
@@ -97,7 +99,7 @@ TEST(LiveAndReplay, AReleaseDuringTheRemovalThatStartsAsAPlatformTakesTheHeldBlo
       {0, KEY_RIGHT}, {2, KEY_RIGHT}, {4, KEY_RIGHT}, {6, KEY_DOWN}, {8, KEY_DOWN}};
   bool released = false;
   int phase_length = 0;
-  const auto live = play_live(board, 400, 7, [&](int phase_frame) {
+  const auto& live = play_live(board, 400, 7, [&](int phase_frame) {
     for (auto [frame, key] : walk) {
       if (frame_counter == frame) GameKeyPlay(key, 0);
       if (frame_counter == frame + 1) GameKeyPlay(key, 1);
@@ -239,7 +241,7 @@ TEST(LiveAndReplay, RandomGamesWithKeysDuringRemovalPhasesReplayFrameByFrame) {
     SCOPED_TRACE("game " + std::to_string(game));
     const TextBoard board = random_board(rng);
     RandomPlayer player(rng.next());
-    const auto live = play_live(board, 3000, rng.next(), [&](int phase_frame) {
+    const auto& live = play_live(board, 3000, rng.next(), [&](int phase_frame) {
       if (phase_frame == 1) ++phases;
       player.before_frame(phase_frame);
     });
