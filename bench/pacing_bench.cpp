@@ -20,41 +20,18 @@
 #include <string>
 #include <vector>
 
-#include "assets/images/container.h"
 #include "platform/bootlog/boot_log.h"
 #include "platform/display/display.h"
 #include "platform/host/host.h"
-#include "platform/host/time_stamp.h"
 #include "platform/host/display_sdl.h"
+#include "platform/host/time_stamp.h"
 #include "platform/system/dxsystem.h"
+#include "tests/support/samples.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 using namespace dxsystem;
-
-std::vector<std::uint8_t> container_of(std::uint16_t w, std::uint16_t h,
-                                       std::uint16_t (*pixel)(std::uint32_t, std::uint32_t)) {
-  assets::Container c(w, h, 1);
-  for (std::uint32_t y = 0; y < h; ++y)
-    for (std::uint32_t x = 0; x < w; ++x) c.frame(0)[y * w + x] = pixel(x, y);
-  return assets::WriteContainer(c);
-}
-
-std::uint16_t floor_pixel(std::uint32_t x, std::uint32_t y) {
-  return static_cast<std::uint16_t>(0x2104 + (((x / 4) ^ (y / 4)) & 3) * 0x0841);
-}
-std::uint16_t block_pixel(std::uint32_t x, std::uint32_t y) {
-  const int dx = std::min<int>(static_cast<int>(x), 39 - static_cast<int>(x));
-  const int dy = std::min<int>(static_cast<int>(y), 39 - static_cast<int>(y));
-  if (dx + dy < 3) return 0;
-  const std::uint32_t shade = std::min(dx, dy) < 3 ? 31 : 20 + (x + y) % 8;
-  return static_cast<std::uint16_t>((shade << 11) | ((shade * 2) << 5) | (shade / 2));
-}
-std::uint16_t cursor_pixel(std::uint32_t x, std::uint32_t y) {
-  const bool edge = x < 4 || y < 4 || x >= 52 || y >= 52;
-  return edge ? static_cast<std::uint16_t>(0xFFE0 ^ ((x ^ y) & 7)) : 0;
-}
 
 struct Game {
   testing_support::TempGameFolder folder;
@@ -72,9 +49,9 @@ bool start_game() {
   init_dxsystem("Tumblix");
   game->up = set_DRX_videomode(800, 600, 16, 1, 4);
   if (!game->up) return false;
-  game->floor = create_image(container_of(40, 40, floor_pixel), IMG_SYSMEM, 0, 1);
-  game->block = create_image(container_of(40, 40, block_pixel), IMG_SYSMEM | IMG_COLORKEY, 0, 2);
-  game->cursor = create_image(container_of(56, 56, cursor_pixel), IMG_SYSMEM | IMG_COLORKEY, 0, 3);
+  game->floor = create_image(samples::floor_container(), IMG_SYSMEM, 0, 1);
+  game->block = create_image(samples::block_container(), IMG_SYSMEM | IMG_COLORKEY, 0, 2);
+  game->cursor = create_image(samples::cursor_container(), IMG_SYSMEM | IMG_COLORKEY, 0, 3);
   for (int row = 0; row < 15; ++row)
     for (int col = 0; col < 20; ++col) put_frame_keyed(game->floor, 0, col * 40, row * 40);
   update_screen();

@@ -13,7 +13,6 @@
 #include <cstring>
 #include <vector>
 
-#include "assets/images/container.h"
 #include "platform/display/display.h"
 #include "platform/host/display_headless.h"
 #include "platform/host/display_sdl.h"
@@ -23,25 +22,6 @@
 namespace {
 
 using namespace dxsystem;
-
-std::uint16_t block_pixel(std::uint32_t x, std::uint32_t y) {
-  const int dx = std::min<int>(static_cast<int>(x), 39 - static_cast<int>(x));
-  const int dy = std::min<int>(static_cast<int>(y), 39 - static_cast<int>(y));
-  if (dx + dy < 3) return 0;
-  const std::uint32_t shade = std::min(dx, dy) < 3 ? 31 : 20 + (x + y) % 8;
-  return static_cast<std::uint16_t>((shade << 11) | ((shade * 2) << 5) | (shade / 2));
-}
-std::uint16_t cursor_pixel(std::uint32_t x, std::uint32_t y) {
-  const bool edge = x < 4 || y < 4 || x >= 52 || y >= 52;
-  return edge ? static_cast<std::uint16_t>(0xFFE0 ^ ((x ^ y) & 7)) : 0;
-}
-std::vector<std::uint8_t> container_of(std::uint16_t w, std::uint16_t h,
-                                       std::uint16_t (*pixel)(std::uint32_t, std::uint32_t)) {
-  assets::Container c(w, h, 1);
-  for (std::uint32_t y = 0; y < h; ++y)
-    for (std::uint32_t x = 0; x < w; ++x) c.frame(0)[y * w + x] = pixel(x, y);
-  return assets::WriteContainer(c);
-}
 
 enum class Host { headless, renderer, surface };
 
@@ -107,8 +87,8 @@ bool set_up(Host where, std::uint32_t depth) {
   }
   reload_procedures(get_BTPP());
   screen.background = create_image(samples::background_container(), IMG_SYSMEM, 0, 1);
-  screen.block = create_image(container_of(40, 40, block_pixel), IMG_SYSMEM | IMG_COLORKEY, 0, 2);
-  screen.cursor = create_image(container_of(56, 56, cursor_pixel), IMG_SYSMEM | IMG_COLORKEY, 0, 3);
+  screen.block = create_image(samples::block_container(), IMG_SYSMEM | IMG_COLORKEY, 0, 2);
+  screen.cursor = create_image(samples::cursor_container(), IMG_SYSMEM | IMG_COLORKEY, 0, 3);
   put_frame_keyed(screen.background, 0, 0, 0);
   update_screen();
   show_now();

@@ -52,17 +52,23 @@ function(tumblix_tool name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TUMBLIX_TOOLS_DIR})
 endfunction()
 
+# The binary of a GoogleTest test: its sources, its libraries, GoogleTest and the test helpers.
+function(tumblix_test_binary name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${TUMBLIX_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} tumblix_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE TUMBLIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                             TUMBLIX_TOOLS_DIR="${TUMBLIX_TOOLS_DIR}")
+endfunction()
+
 # A GoogleTest binary registered with ctest: tumblix_test(name SOURCES ... DEPS ... [LABELS ...])
 function(tumblix_test name)
   if(TUMBLIX_FUZZ)
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_compile_options(${name} PRIVATE ${TUMBLIX_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} tumblix_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE TUMBLIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-                                             TUMBLIX_TOOLS_DIR="${TUMBLIX_TOOLS_DIR}")
+  tumblix_test_binary(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
@@ -83,11 +89,7 @@ function(tumblix_desktop_test name)
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS;ENVIRONMENT" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_compile_options(${name} PRIVATE ${TUMBLIX_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} tumblix_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE TUMBLIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-                                             TUMBLIX_TOOLS_DIR="${TUMBLIX_TOOLS_DIR}")
+  tumblix_test_binary(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS})
   add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/xvfb-test.sh $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;${ARG_ENVIRONMENT}"

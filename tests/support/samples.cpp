@@ -1,6 +1,7 @@
 // Builders of the sample records (see samples.h).
 #include "tests/support/samples.h"
 
+#include <algorithm>
 #include <string>
 
 #include "assets/files/byte_order.h"
@@ -102,6 +103,42 @@ std::vector<std::uint8_t> background_container() {
       put_u16(r, 6 + static_cast<std::size_t>(y * w + x) * 2, px);
     }
   return r;
+}
+
+namespace {
+
+std::vector<std::uint8_t> picture(int w, int h, std::uint16_t (*pixel)(int x, int y)) {
+  std::vector<std::uint8_t> r(6 + static_cast<std::size_t>(w * h * 2));
+  put_u16(r, 0, static_cast<std::uint16_t>(w));
+  put_u16(r, 2, static_cast<std::uint16_t>(h));
+  put_u16(r, 4, 1);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) put_u16(r, 6 + static_cast<std::size_t>(y * w + x) * 2, pixel(x, y));
+  return r;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> block_container() {
+  return picture(40, 40, [](int x, int y) {
+    const int dx = std::min(x, 39 - x), dy = std::min(y, 39 - y);
+    if (dx + dy < 3) return std::uint16_t{0};
+    const int shade = std::min(dx, dy) < 3 ? 31 : 20 + (x + y) % 8;
+    return static_cast<std::uint16_t>((shade << 11) | ((shade * 2) << 5) | (shade / 2));
+  });
+}
+
+std::vector<std::uint8_t> floor_container() {
+  return picture(40, 40, [](int x, int y) {
+    return static_cast<std::uint16_t>(0x2104 + (((x / 4) ^ (y / 4)) & 3) * 0x0841);
+  });
+}
+
+std::vector<std::uint8_t> cursor_container() {
+  return picture(56, 56, [](int x, int y) {
+    const bool edge = x < 4 || y < 4 || x >= 52 || y >= 52;
+    return edge ? static_cast<std::uint16_t>(0xFFE0 ^ ((x ^ y) & 7)) : std::uint16_t{0};
+  });
 }
 
 }  // namespace samples
