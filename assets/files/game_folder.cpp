@@ -224,8 +224,45 @@ std::vector<std::uint8_t> read_os_file(const fs::path& path, std::size_t max_siz
   return read_path(path, path.string(), max_size);
 }
 
+namespace {
+
+// Writes every byte to an open descriptor; false with errno set when one cannot be written.
+bool write_all(int fd, std::span<const std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+// A device, a pipe or a socket named as the output (a tool's /dev/stdout, /dev/null): it cannot
+// be replaced, and renaming a file over it would destroy the node (which root may do), so the
+// bytes go into it as they are.
+void write_in_place(const fs::path& path, std::span<const std::uint8_t> bytes, const std::string& label) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) throw_io_error("open", label, errno);
+  if (!write_all(fd, bytes)) {
+    const int err = errno;
+    ::close(fd);
+    throw_io_error("write", label, err);
+  }
+  if (::close(fd) != 0) throw_io_error("write", label, errno);
+}
+
+}  // namespace
+
 void write_os_file_atomic(const fs::path& path, std::span<const std::uint8_t> bytes, std::string_view shown) {
   const std::string label = shown.empty() ? path.string() : std::string(shown);
+  struct stat target{};
+  if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode)) {
+    write_in_place(path, bytes, label);
+    return;
+  }
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   // The temporary file lives beside the target so that the rename never crosses file systems.
   std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
@@ -236,15 +273,7 @@ void write_os_file_atomic(const fs::path& path, std::span<const std::uint8_t> by
     ::unlink(temp.c_str());
     throw_io_error(op, label, err);
   };
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      fail("write", errno);
-    }
-    done += static_cast<std::size_t>(put);
-  }
+  if (!write_all(fd, bytes)) fail("write", errno);
   // Files of the game folder are readable by the user's other programs, as a plain create makes them.
   const mode_t mask = ::umask(0);
   ::umask(mask);

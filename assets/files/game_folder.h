@@ -55,6 +55,8 @@ void make_game_folder(std::string_view name);
 // error messages; empty means the path itself.
 std::vector<std::uint8_t> read_os_file(const std::filesystem::path& path);
 std::vector<std::uint8_t> read_os_file(const std::filesystem::path& path, std::size_t max_size);
+// A target that exists and is a device, a pipe or a socket is written in place: it cannot be
+// replaced, and a rename over it would destroy it.
 void write_os_file_atomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                           std::string_view shown = {});
 

@@ -172,6 +172,35 @@ TEST(AtomicWrite, AMissingFolderIsAnErrorNamingTheFile) {
   EXPECT_TRUE(assets::file_exists("Demo\\D1_5.log"));
 }
 
+TEST(AtomicWrite, DevicesAndPipesAreWrittenInPlaceNeverReplaced) {
+  TempGameFolder f;
+  const std::vector<std::uint8_t> bytes{'a', 'b', 'c'};
+  const fs::path fifo = f.path() / "out.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] {
+    std::FILE* in = std::fopen(fifo.c_str(), "r");
+    for (int c; in && (c = std::fgetc(in)) != EOF;) received += static_cast<char>(c);
+    if (in) std::fclose(in);
+  });
+  assets::write_os_file_atomic(fifo, bytes);
+  reader.join();
+  EXPECT_EQ(received, "abc");
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(std::distance(fs::directory_iterator(f.path()), fs::directory_iterator()), 1) << "no temporary beside it";
+
+  assets::write_os_file_atomic("/dev/null", bytes);
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  try {
+    assets::write_os_file_atomic("/dev/full", bytes);
+    ADD_FAILURE() << "a full device took the bytes";
+  } catch (const assets::IoError& e) {
+    EXPECT_EQ(e.operation, "write");
+    EXPECT_EQ(e.code, ENOSPC);
+  }
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
 TEST(IoErrorReport, NamesOperationFileAndTheSystemsError) {
   TempGameFolder f;
   try {
