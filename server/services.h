@@ -1,4 +1,4 @@
-// What every handler of the site reaches: the store, the demo check's queue, the pack shelf, the
+// What every handler of the site reaches: the store, the demo checker, the pack shelf, the
 // operator's settings and the clock (a procedure, so that tests can move time on).
 #pragma once
 
@@ -22,7 +22,7 @@ Seconds SystemSeconds();
 
 struct Services {
   Store& store;
-  DemoCheckQueue& checks;
+  DemoChecker& checks;
   const PackShelf& packs;
   SiteSettings settings;
   std::function<Seconds()> clock = SystemSeconds;

@@ -36,6 +36,10 @@ Answer PutDemo(Services& s, const RequestTarget& t) {
   if (!file) return StatusAnswer(status::NO_SESSION);
   const std::optional<DemoVerdict> verdict = s.checks.Check(*file);
   if (!verdict) return StatusAnswer(status::BUSY);
+  if (verdict->unchecked) {
+    LogLine("demo not checked: " + verdict->reason);
+    return StatusAnswer(status::CHECK_FAILED, 503);
+  }
   if (!verdict->valid) {
     LogLine("demo refused: " + verdict->reason);
     return StatusAnswer(status::BAD_DEMO);

@@ -22,6 +22,7 @@ inline constexpr std::string_view BUSY = "#!busy";
 inline constexpr std::string_view NO_FILE = "#!nofile";
 inline constexpr std::string_view BAD_PART = "#!badpart";
 inline constexpr std::string_view BAD_DEMO = "#!baddemo";
+inline constexpr std::string_view CHECK_FAILED = "#!checkfailed";  // no verdict: the checker failed
 inline constexpr std::string_view NO_DEMO = "#!nodemo";
 inline constexpr std::string_view BAD_LEVELS = "#!badlevels";
 inline constexpr std::string_view STORE_FAILED = "#!store";

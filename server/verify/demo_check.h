@@ -6,8 +6,10 @@
 // removal points plus the largest time bonus a game of that many frames can have earned (a frame
 // lasts at least 5 ms, so F frames took at least F / 200 whole seconds).
 //
-// The rules keep their state in process-wide variables, so checks never run on two threads at
-// once: `DemoCheckQueue` owns the only thread that calls `CheckDemo`.
+// The rules keep their state in process-wide variables, so checks never run on two threads of one
+// process at once. `DemoChecker` is what the site asks; two kinds answer it: `DemoCheckQueue`
+// owns the only thread of this process that calls `CheckDemo` (tests, fuzz targets), and
+// `DemoCheckPool` (check_pool.h) runs checks in child processes, one at a time in each (the server).
 #pragma once
 
 #include <condition_variable>
@@ -39,6 +41,9 @@ struct DemoVerdict {
   std::uint32_t removal_points = 0;  // replayed
   std::uint32_t frames = 0;          // the frame counter when the level was done
   std::uint32_t score_limit = 0;     // removal points + the largest bonus
+  // The check could not run to its end (its checker process died or ran out of time): no word on
+  // the demo either way, and never valid.
+  bool unchecked = false;
 };
 
 // The largest time bonus of a game that was done at frame counter `frames`.
@@ -47,16 +52,24 @@ std::uint32_t LargestTimeBonus(std::uint32_t frames);
 // Checks one demo file. Uses the rules' process-wide state: one caller at a time.
 DemoVerdict CheckDemo(std::string_view file, const PackShelf& packs);
 
+// What the site asks for a verdict; request threads call it at the same time.
+class DemoChecker {
+ public:
+  virtual ~DemoChecker() = default;
+  // The verdict on `file`, or nullopt at once when too many demos wait already.
+  virtual std::optional<DemoVerdict> Check(std::string file) = 0;
+};
+
 // A worker thread and its queue of demos to check. Request threads wait for their verdict.
-class DemoCheckQueue {
+class DemoCheckQueue final : public DemoChecker {
  public:
   explicit DemoCheckQueue(const PackShelf& packs, std::size_t max_waiting = 64);
-  ~DemoCheckQueue();
+  ~DemoCheckQueue() override;
   DemoCheckQueue(const DemoCheckQueue&) = delete;
   DemoCheckQueue& operator=(const DemoCheckQueue&) = delete;
 
-  // The verdict on `file`, or nullopt at once when `max_waiting` demos wait already.
-  std::optional<DemoVerdict> Check(std::string file);
+  // Nullopt at once when `max_waiting` demos wait already.
+  std::optional<DemoVerdict> Check(std::string file) override;
 
  private:
   struct Job;

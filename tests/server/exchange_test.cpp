@@ -331,4 +331,38 @@ TEST_F(Exchange, ALostStoreAnswersWithAFailureNeverASuccess) {
   EXPECT_NE(page.body.find("cannot reach its store"), std::string::npos);
 }
 
+// A checker that gives no verdict: turned away, or lost in the middle of the check.
+struct NoVerdict : server::DemoChecker {
+  std::optional<server::DemoVerdict> answer;
+  std::optional<server::DemoVerdict> Check(std::string) override { return answer; }
+};
+
+TEST_F(DemoCheck, ADemoWithoutAVerdictIsAnsweredWithAFailureAndNeverEntered) {
+  server::DemoVerdict lost;
+  lost.unchecked = true;
+  lost.reason = "the checker ended during the check";
+  const struct {
+    const char* what;
+    std::optional<server::DemoVerdict> answer;
+    int http_status;
+    const char* status;
+  } cases[] = {
+      {"no room to wait", std::nullopt, 200, "#!busy"},
+      {"the checker lost", lost, 503, "#!checkfailed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    NoVerdict checker;
+    checker.answer = c.answer;
+    server::Services services{*f.store, checker, f.packs, {}};
+    services.clock = [&] { return f.now; };
+    server::Site site(services);
+    const std::string id = f.Upload(honest.file);
+    const Answer a = site.Handle({"GET", "/tumblix/demo/putdemo.cgi?DEMO=" + id, "", ""});
+    EXPECT_EQ(a.status, c.http_status);
+    EXPECT_EQ(status(a), c.status);
+  }
+  EXPECT_EQ(f.store->BestDemo(1, 1), std::nullopt);
+}
+
 }  // namespace
