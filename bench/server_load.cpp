@@ -7,11 +7,18 @@
 // servers' own time per request by path from their logs, and checks the store afterwards (nothing
 // lost, nothing mixed up). Exit code 0 when every answer and the store were right.
 //
-//   tumblix-bench-server [--clients N] [--rounds N] [--seconds N] [--server PATH]
+//   tumblix-bench-server [--clients N] [--rounds N] [--seconds N] [--repeat N] [--server PATH]
+//                        [--client-cpus LIST] [--db-cpus LIST] [--server-cpus LIST]...
 //
+// On a shared machine the clients, the database and the servers are best kept off each other's
+// cores: each --…-cpus LIST ("0-3,8") pins that part (the client threads; the PostgreSQL cluster;
+// the server processes, the i-th --server-cpus for process i, the last for any further one).
+// --repeat runs the configurations that many times, in turn, and adds the median of each.
 // Configurations, all in one run: one process on SQLite, one process on PostgreSQL and two
 // processes on one PostgreSQL database (each client uploading to one and downloading from the
 // other); PostgreSQL is a throw-away cluster of the tool's own (tests/server/pg_cluster.h).
+#include <sched.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -27,9 +34,35 @@
 namespace {
 
 struct Settings {
-  int clients = 200, rounds = 10, seconds = 60;
+  int clients = 200, rounds = 10, seconds = 60, repeat = 1;
   std::string server = std::string(TUMBLIX_TOOLS_DIR) + "/tumblix-server";
+  std::string client_cpus, db_cpus;
+  std::vector<std::string> server_cpus;
 };
+
+// "0-3,8" as a CPU set; throws std::invalid_argument on anything else.
+cpu_set_t cpu_list(const std::string& list) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  std::istringstream in(list);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    const std::size_t dash = item.find('-');
+    const int first = std::stoi(item.substr(0, dash));
+    const int last = dash == std::string::npos ? first : std::stoi(item.substr(dash + 1));
+    if (first < 0 || last < first || last >= CPU_SETSIZE) throw std::invalid_argument("bad CPU list " + list);
+    for (int c = first; c <= last; ++c) CPU_SET(c, &set);
+  }
+  return set;
+}
+
+// Pins the calling thread (and what it starts from now on: threads, processes) to `list`; an
+// empty list leaves it as it is.
+void pin(const std::string& list) {
+  if (list.empty()) return;
+  const cpu_set_t set = cpu_list(list);
+  if (sched_setaffinity(0, sizeof set, &set) != 0) throw std::runtime_error("cannot pin to CPUs " + list);
+}
 
 // p50 and p99 of the servers' own durations per path, from their log lines
 // ("TIME ADDRESS METHOD PATH STATUS BYTES 1.23ms").
@@ -77,6 +110,8 @@ Outcome run(const Settings& s, const Config& c) {
   std::vector<std::unique_ptr<server_process::ServerProcess>> servers;
   std::vector<wire_client::Endpoint> up, down;
   for (int i = 0; i < c.processes; ++i) {
+    if (!s.server_cpus.empty())
+      pin(s.server_cpus[std::min(static_cast<std::size_t>(i), s.server_cpus.size() - 1)]);
     std::vector<std::string> options{"--data", (work.path() / ("data" + std::to_string(i))).string(), "--packs",
                                      (work.path() / "game").string()};
     if (c.postgres) options.insert(options.end(), {"--store", conninfo});
@@ -92,6 +127,7 @@ Outcome run(const Settings& s, const Config& c) {
   o.clients = s.clients;
   o.rounds = s.rounds;
   o.time_limit = std::chrono::seconds(s.seconds);
+  pin(s.client_cpus);
   load_harness::Report r = load_harness::Run(o, seed);
   std::vector<std::string> logs;
   for (auto& p : servers) {
@@ -114,22 +150,48 @@ Outcome run(const Settings& s, const Config& c) {
   return {c.name, r.load, r.anchor, r.error_count == 0 && r.verify_errors.empty()};
 }
 
+void print_table(const std::vector<Outcome>& outcomes) {
+  std::printf("%-28s %12s %10s %10s %14s %12s\n", "configuration", "requests/s", "p50 ms", "p99 ms", "anchor req/s",
+              "anchor p99");
+  for (const Outcome& o : outcomes)
+    std::printf("%-28s %12.0f %10.2f %10.2f %14.0f %12.2f%s\n", o.name.c_str(), o.load.per_second, o.load.p50_ms,
+                o.load.p99_ms, o.anchor.per_second, o.anchor.p99_ms, o.ok ? "" : "  (errors)");
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: tumblix-bench-server [--clients N] [--rounds N] [--seconds N] [--repeat N] [--server PATH]\n"
+               "                            [--client-cpus LIST] [--db-cpus LIST] [--server-cpus LIST]...\n");
+  return 64;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Settings s;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string flag = argv[i], value = argv[i + 1];
-    if (flag == "--clients") s.clients = std::stoi(value);
-    else if (flag == "--rounds") s.rounds = std::stoi(value);
-    else if (flag == "--seconds") s.seconds = std::stoi(value);
-    else if (flag == "--server") s.server = value;
-    else {
-      std::fprintf(stderr, "usage: tumblix-bench-server [--clients N] [--rounds N] [--seconds N] [--server PATH]\n");
-      return 64;
-    }
-  }
+  if (argc % 2 == 0) return usage();
   try {
+    for (int i = 1; i + 1 < argc; i += 2) {
+      const std::string flag = argv[i], value = argv[i + 1];
+      if (flag == "--clients") s.clients = std::stoi(value);
+      else if (flag == "--rounds") s.rounds = std::stoi(value);
+      else if (flag == "--seconds") s.seconds = std::stoi(value);
+      else if (flag == "--repeat") s.repeat = std::max(1, std::stoi(value));
+      else if (flag == "--server") s.server = value;
+      else if (flag == "--client-cpus") s.client_cpus = value;
+      else if (flag == "--db-cpus") s.db_cpus = value;
+      else if (flag == "--server-cpus") s.server_cpus.push_back(value);
+      else return usage();
+    }
+    for (const std::string& list : s.server_cpus) cpu_list(list);
+    if (!s.client_cpus.empty()) cpu_list(s.client_cpus);
+
+    pin(s.db_cpus);  // the cluster starts on first use
     std::vector<Config> configs{{"one process, SQLite", 1, false}};
     if (pg_cluster::Shared()) {
       configs.push_back({"one process, PostgreSQL", 1, true});
@@ -137,15 +199,43 @@ int main(int argc, char** argv) {
     } else {
       std::printf("PostgreSQL is not installed here: SQLite only\n");
     }
-    std::vector<Outcome> outcomes;
-    for (const Config& c : configs) outcomes.push_back(run(s, c));
-    std::printf("\n%-28s %12s %10s %10s %14s %12s\n", "configuration", "requests/s", "p50 ms", "p99 ms", "anchor req/s",
-                "anchor p99");
+    std::vector<std::vector<Outcome>> runs;
     bool ok = true;
-    for (const Outcome& o : outcomes) {
-      std::printf("%-28s %12.0f %10.2f %10.2f %14.0f %12.2f%s\n", o.name.c_str(), o.load.per_second, o.load.p50_ms,
-                  o.load.p99_ms, o.anchor.per_second, o.anchor.p99_ms, o.ok ? "" : "  (errors)");
-      ok = ok && o.ok;
+    for (int r = 0; r < s.repeat; ++r) {
+      if (s.repeat > 1) std::printf("\n=== repetition %d of %d\n", r + 1, s.repeat);
+      runs.emplace_back();
+      for (const Config& c : configs) {
+        runs.back().push_back(run(s, c));
+        ok = ok && runs.back().back().ok;
+      }
+      std::printf("\n");
+      print_table(runs.back());
+      std::fflush(stdout);
+    }
+    if (s.repeat > 1) {
+      std::vector<Outcome> medians;
+      for (std::size_t c = 0; c < configs.size(); ++c) {
+        std::vector<double> rate, p50, p99, anchor_rate, anchor_p99;
+        bool all_ok = true;
+        for (const auto& run : runs) {
+          const Outcome& o = run[c];
+          rate.push_back(o.load.per_second);
+          p50.push_back(o.load.p50_ms);
+          p99.push_back(o.load.p99_ms);
+          anchor_rate.push_back(o.anchor.per_second);
+          anchor_p99.push_back(o.anchor.p99_ms);
+          all_ok = all_ok && o.ok;
+        }
+        Outcome m{configs[c].name, {}, {}, all_ok};
+        m.load.per_second = median(rate);
+        m.load.p50_ms = median(p50);
+        m.load.p99_ms = median(p99);
+        m.anchor.per_second = median(anchor_rate);
+        m.anchor.p99_ms = median(anchor_p99);
+        medians.push_back(m);
+      }
+      std::printf("\nmedians of %d repetitions:\n", s.repeat);
+      print_table(medians);
     }
     return ok ? 0 : 1;
   } catch (const std::exception& e) {
