@@ -35,6 +35,7 @@
 #include "assets/files/tool_output.h"
 #include "game/puzzle/board_text.h"
 #include "game/puzzle/demo.h"
+#include "game/puzzle/event_text.h"
 #include "game/puzzle/replay.h"
 
 namespace {
@@ -92,56 +93,6 @@ std::string more_than(std::size_t limit, const char* what) {
   return "more than " + std::to_string(limit) + " bytes, too large for " + what;
 }
 
-// "FRAME KEY UP" lines as events; false with a reason naming the line.
-bool read_events(const std::string& text, std::vector<DemoEvent>& events, std::string& why) {
-  events.clear();
-  std::size_t start = 0;
-  int line_number = 0;
-  std::uint32_t last = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    start = end + 1;
-    ++line_number;
-    if (const auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-    std::vector<std::string_view> fields;
-    std::string_view rest(line);
-    while (!rest.empty()) {
-      const auto skip = rest.find_first_not_of(" \t\r");
-      if (skip == std::string_view::npos) break;
-      rest.remove_prefix(skip);
-      const auto stop = std::min(rest.find_first_of(" \t\r"), rest.size());
-      fields.push_back(rest.substr(0, stop));
-      rest.remove_prefix(stop);
-    }
-    if (fields.empty()) continue;
-    const std::string where = "line " + std::to_string(line_number) + ": ";
-    if (fields.size() != 3) {
-      why = where + "expected FRAME KEY UP";
-      return false;
-    }
-    const auto frame = number<std::uint32_t>(fields[0]);
-    const auto key = number<std::uint8_t>(fields[1]);
-    const auto up = number<std::uint8_t>(fields[2]);
-    if (!frame || !key || !up || *up > 1) {
-      why = where + "expected FRAME (0 … 4294967295) KEY (0 … 255) UP (0 or 1)";
-      return false;
-    }
-    if (*frame < last) {
-      why = where + "frame " + std::to_string(*frame) + " comes after frame " + std::to_string(last);
-      return false;
-    }
-    if (events.size() == DEMO_EVENTS) {
-      why = where + "more than " + std::to_string(DEMO_EVENTS) + " events";
-      return false;
-    }
-    last = *frame;
-    events.push_back(DemoEvent{*frame, *key, *up});
-  }
-  return true;
-}
-
 int simulate(const Options& o) {
   std::optional<PackRecord> pack;
   if (!o.pack.empty()) {
@@ -177,7 +128,9 @@ int simulate(const Options& o) {
   } else {
     std::string why;
     const auto text = read_input(o.events, EVENTS_FILE_LIMIT, more_than(EVENTS_FILE_LIMIT, "a list of 10001 events"));
-    if (!read_events(text_of(text), events, why)) return bad_input(o.events, why);
+    auto parsed = ParseEventText(text_of(text), &why);
+    if (!parsed) return bad_input(o.events, why);
+    events = std::move(*parsed);
   }
 
   if (text) StartReplay(*text, events);
