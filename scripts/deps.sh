@@ -13,6 +13,7 @@ packages=(
   libbenchmark-dev                   # benchmarks in bench/
   libstb-dev fonts-dejavu-core       # the data builder rasterises the game font
   xvfb xauth xdotool                 # desktop tests under a virtual X server
+  desktop-file-utils                 # checks the installed menu entry (desktop-file-validate)
   tinyproxy-bin                      # the online tests' real forward proxy on loopback
   libcpp-httplib-dev libsqlite3-dev  # the reference web server: HTTP and its embedded store
   libpq-dev postgresql               # the server's shared store, and the tests' throw-away cluster

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <system_error>
 
 #include "assets/files/io_error.h"
@@ -17,6 +18,8 @@ namespace assets {
 namespace {
 
 std::optional<fs::path> folder_override;
+std::optional<WriteLayer> decided_layer;  // for the current game folder
+std::optional<WriteLayer> forced_layer;
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -112,7 +115,10 @@ std::vector<std::uint8_t> read_path(const fs::path& path, std::string_view shown
 
 }  // namespace
 
-void set_game_folder(const fs::path& folder) { folder_override = folder; }
+void set_game_folder(const fs::path& folder) {
+  folder_override = folder;
+  decided_layer.reset();
+}
 
 const fs::path& game_folder() {
   if (!folder_override) {
@@ -134,9 +140,11 @@ std::optional<std::string> refuse_name(std::string_view name) {
   return std::nullopt;
 }
 
-fs::path resolve_name(std::string_view name) {
+namespace {
+
+fs::path resolve_in(const fs::path& base, std::string_view name) {
   if (auto why = refuse_name(name)) throw IoError("resolve", std::string(name), EINVAL, *why);
-  fs::path path = game_folder();
+  fs::path path = base;
   bool matching = true;  // once a component is missing, the rest cannot exist either
   for (std::string_view part : split_components(name)) {
     if (matching) {
@@ -148,6 +156,47 @@ fs::path resolve_name(std::string_view name) {
     }
     path /= std::string(part);
   }
+  return path;
+}
+
+bool user_layer_on() { return write_layer() == WriteLayer::user_data && user_data_folder().has_value(); }
+
+}  // namespace
+
+std::optional<fs::path> user_data_folder() {
+  const char* data_home = std::getenv("XDG_DATA_HOME");
+  if (data_home != nullptr && data_home[0] == '/') return fs::path(data_home) / "tumblix";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != '\0') return fs::path(home) / ".local" / "share" / "tumblix";
+  return std::nullopt;
+}
+
+WriteLayer write_layer() {
+  if (forced_layer) return *forced_layer;
+  if (!decided_layer)
+    decided_layer = ::access(game_folder().c_str(), W_OK) == 0 ? WriteLayer::game_folder : WriteLayer::user_data;
+  return *decided_layer;
+}
+
+void force_write_layer(std::optional<WriteLayer> layer) { forced_layer = layer; }
+
+fs::path write_folder() { return user_layer_on() ? *user_data_folder() : game_folder(); }
+
+fs::path resolve_name(std::string_view name) {
+  if (user_layer_on()) {
+    const fs::path mine = resolve_in(*user_data_folder(), name);
+    std::error_code ec;
+    if (fs::symlink_status(mine, ec).type() != fs::file_type::not_found && !ec) return mine;
+  }
+  return resolve_in(game_folder(), name);
+}
+
+fs::path resolve_name_for_writing(std::string_view name) {
+  if (!user_layer_on()) return resolve_in(game_folder(), name);
+  const fs::path path = resolve_in(*user_data_folder(), name);
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  if (ec) throw_io_error("create folder", name, ec.value());
   return path;
 }
 
@@ -182,19 +231,25 @@ std::vector<std::string> find_files(std::string_view pattern) {
   const std::string_view folder = cut == std::string_view::npos ? std::string_view{} : pattern.substr(0, cut);
   std::vector<std::string> found;
   if (mask.empty()) return found;
-  fs::path dir = game_folder();
-  if (!folder.empty()) {
-    if (refuse_name(folder)) return found;
-    dir = resolve_name(folder);
-  } else if (refuse_name(mask)) {
-    return found;
-  }
-  std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code kind_ec;
-    if (!it->is_regular_file(kind_ec)) continue;
-    std::string entry = it->path().filename().string();
-    if (wildcard_match(mask, entry)) found.push_back(std::move(entry));
+  if (folder.empty() ? refuse_name(mask).has_value() : refuse_name(folder).has_value()) return found;
+  std::vector<fs::path> bases;
+  if (user_layer_on()) bases.push_back(*user_data_folder());
+  bases.push_back(game_folder());
+  for (const fs::path& base : bases) {
+    const auto earlier = static_cast<std::ptrdiff_t>(found.size());  // the entries of the layers above
+    const fs::path dir = folder.empty() ? base : resolve_in(base, folder);
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      std::error_code kind_ec;
+      if (!it->is_regular_file(kind_ec)) continue;
+      std::string entry = it->path().filename().string();
+      if (!wildcard_match(mask, entry)) continue;
+      // A name the user's folder has is the one read; the game folder's twin is not listed again.
+      if (std::any_of(found.begin(), found.begin() + earlier,
+                      [&](const std::string& f) { return equal_ignoring_case(f, entry); }))
+        continue;
+      found.push_back(std::move(entry));
+    }
   }
   std::sort(found.begin(), found.end(), listing_less);
   return found;
@@ -209,12 +264,12 @@ std::vector<std::uint8_t> read_game_file(std::string_view name, std::size_t max_
 }
 
 void write_game_file(std::string_view name, std::span<const std::uint8_t> bytes) {
-  write_os_file_atomic(resolve_name(name), bytes, name);
+  write_os_file_atomic(resolve_name_for_writing(name), bytes, name);
 }
 
 void make_game_folder(std::string_view name) {
   std::error_code ec;
-  fs::create_directories(resolve_name(name), ec);
+  fs::create_directories(resolve_name_for_writing(name), ec);
   if (ec) throw_io_error("create folder", name, ec.value());
 }
 

@@ -101,7 +101,7 @@ void open_boot_log(std::string_view name, LogBanner banner) {
   if (log_fd >= 0) close_boot_log();
   log_name = std::string(name);
   try {
-    log_path = assets::resolve_name(name).string();
+    log_path = assets::resolve_name_for_writing(name).string();
   } catch (const assets::IoError& e) {
     throw_log_error("create", e.code);
   }

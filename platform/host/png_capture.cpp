@@ -67,7 +67,7 @@ RgbImage surface_to_rgb(const Surface& surface, const Rect& area) {
 
 std::vector<std::uint8_t> encode_png(const RgbImage& image) {
   std::vector<std::uint8_t> raw;
-  const std::size_t row = static_cast<std::size_t>(image.width) * 3;
+  const std::size_t row = static_cast<std::size_t>(image.width) * (image.alpha ? 4 : 3);
   raw.reserve((row + 1) * static_cast<std::size_t>(image.height));
   for (std::int32_t y = 0; y < image.height; ++y) {
     raw.push_back(0);  // filter: none
@@ -84,7 +84,8 @@ std::vector<std::uint8_t> encode_png(const RgbImage& image) {
   std::vector<std::uint8_t> header;
   put32(header, static_cast<std::uint32_t>(image.width));
   put32(header, static_cast<std::uint32_t>(image.height));
-  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter choice, no interlace
+  // 8 bits, RGB (or RGB with alpha), deflate, no filter choice, no interlace
+  header.insert(header.end(), {8, static_cast<std::uint8_t>(image.alpha ? 6 : 2), 0, 0, 0});
   chunk(out, "IHDR", header);
   chunk(out, "IDAT", packed);
   chunk(out, "IEND", {});

@@ -11,11 +11,12 @@
 
 namespace dxsystem::host {
 
-// An 8-bit RGB picture, row by row, 3 bytes a pixel.
+// An 8-bit RGB picture, row by row, 3 bytes a pixel (4 with alpha: R, G, B, A, as icons need).
 struct RgbImage {
   std::int32_t width = 0;
   std::int32_t height = 0;
   std::vector<std::uint8_t> rgb;
+  bool alpha = false;
   friend bool operator==(const RgbImage&, const RgbImage&) = default;
 };
 
