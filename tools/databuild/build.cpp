@@ -159,7 +159,7 @@ void build_data_set(const BuildOptions& options) {
   assets::make_game_folder("Data");
   assets::make_game_folder("res");
   build_text_files(options.source_dir);
-  build_standard_pack(options.source_dir);
+  build_level_packs(options.source_dir);
   // The online exchanges talk to the reference server on this machine until the player names
   // another one here.
   write_text_file("Data\\online.cfg", "# The web server of the online exchanges: server=HOST[:PORT]; a forward proxy: proxy=http=HOST:PORT\r\nserver=127.0.0.1:8040\r\n");

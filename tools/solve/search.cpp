@@ -11,6 +11,7 @@
 #include "game/puzzle/replay.h"
 #include "game/puzzle/demo.h"
 #include "game/puzzle/rules.h"
+#include "tools/solve/resting_search.h"
 #include "tools/solve/snapshot.h"
 
 namespace solve {
@@ -112,9 +113,58 @@ std::uint64_t moving_parts() {
   return h;
 }
 
+// The cells a board's single platform or lift can ever reach or carry something in: its row (a
+// platform) or column (a lift) between the walls, and the cells just above them.
+std::vector<bool> contact_cells() {
+  std::vector<bool> contact(BOARD_COLUMNS * BOARD_ROWS, false);
+  auto add = [&](int x, int y) {
+    if (Board::inside(x, y)) contact[static_cast<std::size_t>((y - 1) * BOARD_COLUMNS + (x - 1))] = true;
+  };
+  for (int y = 1; y <= BOARD_ROWS; ++y)
+    for (int x = 1; x <= BOARD_COLUMNS; ++x) {
+      const std::uint8_t k = board.at(x, y).kind;
+      if (!is_platform(k) && !is_lift(k)) continue;
+      const int ax = is_platform(k) ? 1 : 0, ay = is_lift(k) ? 1 : 0;
+      for (const int s : {-1, 1})
+        for (int i = 0;; ++i) {
+          const int tx = x + s * i * ax, ty = y + s * i * ay;
+          if (!Board::inside(tx, ty) || board.at(tx, ty).kind == KIND_WALL) break;
+          add(tx, ty);
+          add(tx, ty - 1);
+        }
+    }
+  return contact;
+}
+
+int moving_part_count() {
+  int n = 0;
+  for (int y = 1; y <= BOARD_ROWS; ++y)
+    for (int x = 1; x <= BOARD_COLUMNS; ++x)
+      if (is_platform(board.at(x, y).kind) || is_lift(board.at(x, y).kind)) ++n;
+  return n;
+}
+
+// The blocks where they stand, without the moving parts.
+std::uint64_t blocks_key() {
+  std::uint64_t h = 0x452821e638d01377ull;
+  for (int y = 1; y <= BOARD_ROWS; ++y)
+    for (int x = 1; x <= BOARD_COLUMNS; ++x) {
+      const std::uint8_t k = board.at(x, y).kind;
+      h = (h ^ (is_block(k) ? k : 0)) * 0x100000001b3ull;
+    }
+  return h;
+}
+
 struct Search {
   const SearchBounds& bounds;
   bool moving = false;
+  // With one platform or lift: blocks clear of it stay put while it goes round, and it goes round
+  // the same way whatever they do, so a resting board clear of it is the same board at every
+  // point of its round, waiting apart. A push that keeps clear of it is then tried from the first
+  // of those points only.
+  bool one_part = false;
+  std::vector<bool> contact;
+  std::unordered_set<std::uint64_t> clear_boards;
   std::vector<Node> nodes;
   std::unordered_set<std::uint64_t> seen;
   std::vector<Layer> layers;
@@ -176,8 +226,11 @@ struct Search {
       cut_by_pushes = true;
       return;
     }
+    bool seen_clear = false;
+    if (one_part && quiet() && clear_of_contact()) seen_clear = !clear_boards.insert(blocks_key()).second;
 
     for (const Push& push : PushesNow()) {
+      if (seen_clear && PushStaysClear(push.x, push.y, push.dx, contact)) continue;
       RestoreSnapshot(base);
       StepPlayer player;
       player.search_frames = true;
@@ -229,6 +282,14 @@ struct Search {
           break;
       }
     }
+  }
+
+  bool clear_of_contact() const {
+    for (int y = 1; y <= BOARD_ROWS; ++y)
+      for (int x = 1; x <= BOARD_COLUMNS; ++x)
+        if (is_block(board.at(x, y).kind) && contact[static_cast<std::size_t>((y - 1) * BOARD_COLUMNS + (x - 1))])
+          return false;
+    return true;
   }
 
   // On a board that moves by itself: `grain` frames, or until a platform or lift arrives in a
@@ -307,8 +368,20 @@ SearchResult PlaySolution(const Steps& steps, std::uint32_t finish_limit) {
 
 SearchResult Solve(const SearchBounds& bounds) {
   const PlaySnapshot start = CaptureSnapshot();
+  if (RestingSearchApplies()) {
+    const SearchResult found = RestingSearch(bounds);
+    if (!found.solved) return found;
+    SearchResult played = PlaySolution(found.steps);
+    if (played.solved && played.pushes == found.pushes) {
+      played.states = found.states;
+      return played;
+    }
+    RestoreSnapshot(start);  // the model and the rules part ways here: search frame by frame
+  }
   Search s(bounds);
   s.moving = board_moves_by_itself();
+  s.one_part = moving_part_count() == 1;
+  if (s.one_part) s.contact = contact_cells();
   s.nodes.push_back(Node{NO_NODE, frame_counter, 0, 0});
   s.seen.insert(GameKey());
   s.layers.resize(1);

@@ -5,10 +5,13 @@
 //   tumblix-solve (--pack FILE --level N | --board TEXTFILE) [--demo FILE] [--player NAME]
 //                 [--max-pushes N] [--max-states N] [--max-frames N] [--grain N] [--first-moves]
 //   tumblix-solve --pack FILE --all [--first-moves] [bounds]
+//   tumblix-solve --levels LEVELFILE [--write] [--first-moves] [bounds]
 //
 // --pack takes a path, or a name of the game folder as the game writes it ("data\userpack.dat",
 // looked up from the current folder). --all solves every level of the pack and prints one line
-// per level. --first-moves also tries every first push and counts those after which the level
+// per level. --levels solves every level of a level file of the data builder (the shipped packs'
+// sources) and compares each with the solution the file gives; --write puts the solutions found
+// into the file. --first-moves also tries every first push and counts those after which the level
 // can no longer be finished within the bounds.
 //
 // Exit codes: 0 solved (with --all: every level), 2 no solution within the bounds, 1 a damaged
@@ -31,6 +34,7 @@
 #include "game/puzzle/rules.h"
 #include "tools/solve/search.h"
 #include "tools/solve/snapshot.h"
+#include "tools/databuild/levels/level_file.h"
 #include "tools/solve/survey.h"
 
 namespace {
@@ -42,7 +46,8 @@ int usage(const std::string& why) {
   std::fprintf(stderr,
                "usage: tumblix-solve (--pack FILE --level N | --board TEXTFILE) [--demo FILE] [--player NAME]\n"
                "                     [--max-pushes N] [--max-states N] [--max-frames N] [--grain N] [--first-moves]\n"
-               "       tumblix-solve --pack FILE --all [--first-moves] [bounds]\n");
+               "       tumblix-solve --pack FILE --all [--first-moves] [bounds]\n"
+               "       tumblix-solve --levels LEVELFILE [--write] [--first-moves] [bounds]\n");
   return 64;
 }
 
@@ -60,9 +65,9 @@ std::optional<T> number(std::string_view s) {
 }
 
 struct Options {
-  std::string pack, board_file, demo, player = "TUMBLIX";
+  std::string pack, board_file, demo, player = "TUMBLIX", levels;
   std::optional<int> level;
-  bool all = false, first_moves = false;
+  bool all = false, first_moves = false, write = false;
   solve::SearchBounds bounds;
 };
 
@@ -184,6 +189,63 @@ int solve_all(const Options& o, const PackRecord& pack) {
   return unsolved > 0 ? 2 : 0;
 }
 
+// The levels of a level file, each solved and set beside the solution the file gives.
+int solve_level_file(const Options& o) {
+  std::vector<databuild::LevelSource> levels;
+  try {
+    levels = databuild::read_level_file(o.levels);
+  } catch (const std::runtime_error& e) {
+    std::fprintf(stderr, "tumblix-solve: %s\n", e.what());
+    return 1;
+  }
+  std::printf("level  %-24s %-16s pushes  frames   score   states  seconds%s  given\n", "name", "author",
+              o.first_moves ? "  first moves  losing" : "");
+  int unsolved = 0;
+  std::vector<std::string> solutions;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    const databuild::LevelSource& level = levels[i];
+    auto restart = [&] {
+      ClearHooks();
+      StartReplay(level.board);
+    };
+    restart();
+    const auto t0 = std::chrono::steady_clock::now();
+    const solve::SearchResult r = solve::FindSolution(o.bounds);
+    const double seconds = seconds_since(t0);
+    std::string given = "does not read";
+    if (const auto steps = solve::ParseSteps(level.solution)) {
+      restart();
+      const solve::SearchResult g = solve::PlaySolution(*steps);
+      given = g.solved ? std::to_string(g.pushes) + " pushes, " + std::to_string(g.frames) + " frames"
+                       : "does not finish: " + g.stopped;
+    }
+    solutions.push_back(r.solved ? solve::FormatSteps(r.steps) : level.solution);
+    if (!r.solved) {
+      ++unsolved;
+      std::printf("%5zu  %-24s %-16s no solution within the bounds (%s; %zu states)  %s\n", i + 1, level.name.c_str(),
+                  level.author.c_str(), why_stopped(r.stopped).c_str(), r.states, given.c_str());
+      continue;
+    }
+    std::printf("%5zu  %-24s %-16s %6d  %6u  %6u  %7zu  %7.3f", i + 1, level.name.c_str(), level.author.c_str(), r.pushes,
+                r.frames, r.score, r.states, seconds);
+    if (o.first_moves) {
+      restart();
+      const solve::FirstMoves f = solve::SurveyFirstMoves(o.bounds);
+      std::printf("  %11d  %6d", f.moves, f.losing);
+    }
+    std::printf("  %s\n", given.c_str());
+    std::fflush(stdout);
+  }
+  if (o.write) {
+    const auto bytes = assets::read_os_file(o.levels);
+    const std::string text = databuild::with_solutions({reinterpret_cast<const char*>(bytes.data()), bytes.size()},
+                                                       levels, solutions);
+    assets::write_os_file_atomic(o.levels, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  }
+  if (unsolved > 0) std::printf("no solution within the bounds for %d levels: %s\n", unsolved, bounds_text(o.bounds).c_str());
+  return unsolved > 0 ? 2 : 0;
+}
+
 int run(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
@@ -194,6 +256,10 @@ int run(int argc, char** argv) {
     }
     if (flag == "--first-moves") {
       o.first_moves = true;
+      continue;
+    }
+    if (flag == "--write") {
+      o.write = true;
       continue;
     }
     if (i + 1 >= argc) return usage("missing value after " + std::string(flag));
@@ -208,6 +274,7 @@ int run(int argc, char** argv) {
     bool ok = true;
     if (flag == "--pack") o.pack = value;
     else if (flag == "--board") o.board_file = value;
+    else if (flag == "--levels") o.levels = value;
     else if (flag == "--demo") o.demo = value;
     else if (flag == "--player") o.player = value;
     else if (flag == "--level") {
@@ -222,6 +289,12 @@ int run(int argc, char** argv) {
     if (!ok) return usage("bad value for " + std::string(flag) + ": " + value);
   }
   if (o.player.size() > 24) return usage("a player name has at most 24 characters");
+  if (!o.levels.empty()) {
+    if (o.all || o.level || !o.pack.empty() || !o.board_file.empty() || !o.demo.empty())
+      return usage("--levels takes no --pack, --level, --board, --all or --demo");
+    return solve_level_file(o);
+  }
+  if (o.write) return usage("--write goes with --levels");
   if (o.all && (o.pack.empty() || o.level || !o.board_file.empty() || !o.demo.empty()))
     return usage("--all takes --pack and no --level, --board or --demo");
   if (!o.all && o.board_file.empty() && (o.pack.empty() || !o.level)) return usage("give --pack and --level, or --board");

@@ -1,75 +1,21 @@
-// The level file and the standard pack.
+// The level packs and their reference demos.
 #include "tools/databuild/levels/levels.h"
 
+#include <memory>
 #include <stdexcept>
 
-#include "assets/codec/codec.h"
-#include "assets/files/game_folder.h"
+#include "game/puzzle/board_text.h"
+#include "game/puzzle/hooks.h"
+#include "game/puzzle/replay.h"
 #include "tools/databuild/output.h"
+#include "tools/solve/search.h"
 
 namespace databuild {
 
-namespace {
-
-std::string trimmed(std::string_view s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\r' || s.back() == '\t')) s.remove_suffix(1);
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  return std::string(s);
-}
-
-}  // namespace
-
-std::vector<LevelSource> parse_level_file(std::string_view text) {
-  std::vector<LevelSource> levels;
-  LevelSource current;
-  std::string board_lines;
-  int board_rows = 0, line_no = 0;
-  std::size_t start = 0;
-  auto fail = [&](const std::string& why) {
-    throw std::runtime_error(std::string(STANDARD_LEVELS_SOURCE) + ":" + std::to_string(line_no) + ": " + why);
-  };
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string line = trimmed(text.substr(start, end - start));
-    start = end + 1;
-    ++line_no;
-    if (line.empty()) continue;
-    if (line[0] == ';') {
-      const std::string body = trimmed(std::string_view(line).substr(1));
-      for (const auto& [key, field] : {std::pair{"level:", &current.name}, std::pair{"author:", &current.author},
-                                       std::pair{"solution:", &current.solution}})
-        if (body.rfind(key, 0) == 0) *field = trimmed(std::string_view(body).substr(std::string_view(key).size()));
-      continue;
-    }
-    if (board_rows == 0) current.line = line_no;
-    board_lines += line + "\n";
-    if (++board_rows < puzzle::BOARD_ROWS) continue;
-    std::string error;
-    const auto parsed = puzzle::ParseBoardText(board_lines, &error);
-    if (!parsed) fail("level \"" + current.name + "\": " + error);
-    if (current.author.empty() || current.author.size() > 16) fail("level \"" + current.name + "\" needs an author of up to 16 characters");
-    if (current.solution.empty()) fail("level \"" + current.name + "\" has no solution");
-    current.board = *parsed;
-    levels.push_back(current);
-    current = {};
-    board_lines.clear();
-    board_rows = 0;
-  }
-  if (board_rows != 0) fail("a board of fewer than 12 lines at the end");
-  if (levels.empty() || levels.size() > static_cast<std::size_t>(puzzle::PACK_LEVELS)) fail("a pack holds 1 to 200 levels");
-  return levels;
-}
-
-std::vector<LevelSource> read_level_file(const std::filesystem::path& file) {
-  const auto bytes = assets::read_os_file(file);
-  return parse_level_file({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-}
-
-puzzle::PackRecord standard_pack(const std::vector<LevelSource>& levels) {
+puzzle::PackRecord level_pack(const LevelPack& pack, const std::vector<LevelSource>& levels) {
   puzzle::PackRecord record;
-  record.pack_id = puzzle::STANDARD_PACK_ID;
-  record.name.assign(STANDARD_PACK_NAME, '\0');
+  record.pack_id = pack.pack_id;
+  record.name.assign(pack.name, '\0');
   record.level_count = static_cast<std::uint16_t>(levels.size());
   // Slots beyond the level count hold empty levels, as the editor's packs do.
   record.cells.fill(puzzle::CODE_EMPTY);
@@ -82,9 +28,37 @@ puzzle::PackRecord standard_pack(const std::vector<LevelSource>& levels) {
   return record;
 }
 
-void build_standard_pack(const std::filesystem::path& source_dir) {
-  const auto bytes = puzzle::WritePackRecord(standard_pack(read_level_file(source_dir / STANDARD_LEVELS_SOURCE)));
-  write_packed("data\\lev.dat", bytes);
+void reference_demo(const puzzle::PackRecord& record, int level, const LevelSource& source, puzzle::DemoRecord& demo) {
+  const std::string what = std::string("pack ") + std::to_string(record.pack_id) + " level " + std::to_string(level) +
+                           " \"" + source.name + "\": ";
+  std::string error;
+  const auto steps = solve::ParseSteps(source.solution, &error);
+  if (!steps) throw std::runtime_error(what + error);
+  puzzle::ClearHooks();
+  puzzle::StartReplay(record, level);
+  const solve::SearchResult r = solve::PlaySolution(*steps);
+  if (!r.solved) throw std::runtime_error(what + "its solution does not finish it: " + r.stopped);
+  if (r.events.size() > puzzle::DEMO_EVENTS) throw std::runtime_error(what + "its solution needs more events than a demo holds");
+  demo.player_name.assign(REFERENCE_PLAYER, ' ');
+  demo.score = r.score;
+  demo.level = static_cast<std::uint32_t>(level);
+  demo.pack_id = record.pack_id;
+  demo.event_count = static_cast<std::uint32_t>(r.events.size());
+  std::copy(r.events.begin(), r.events.end(), demo.events.begin());
+}
+
+void build_level_packs(const std::filesystem::path& source_dir) {
+  auto demo = std::make_unique<puzzle::DemoRecord>();
+  for (const LevelPack& pack : LEVEL_PACKS) {
+    const auto levels = read_level_file(source_dir / pack.source);
+    const puzzle::PackRecord record = level_pack(pack, levels);
+    write_packed(pack.file, puzzle::WritePackRecord(record));
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+      *demo = puzzle::DemoRecord{};
+      reference_demo(record, static_cast<int>(i) + 1, levels[i], *demo);
+      write_text_file(puzzle::DemoFileName(record.pack_id, demo->level), puzzle::EncodeDemoFile(*demo));
+    }
+  }
 }
 
 }  // namespace databuild

@@ -1,36 +1,27 @@
-// The standard level pack "data\lev.dat", made from the project's level file: boards in the
-// plain-text board format, each after a few comment lines that name it, credit its author and
-// give a solution (which the tests play through the rules):
-//   ; level: First steps
-//   ; author: Tumblix
-//   ; solution: 3,9< 8,10>
-//   ##########
-//   ... (12 board lines)
+// The shipped level packs ("data\lev.dat" and the bonus boards "data\board1.dat") made from the
+// level files, and the reference demo of every level: its solution played through the rules, as
+// "demo/d<pack>_<level>.log" by the player "TUMBLIX", so that "View demo" and the attract mode have
+// something to show on the first start. A solution that does not finish its level stops the build.
 #pragma once
 
 #include <filesystem>
-#include <string>
 #include <vector>
 
-#include "game/puzzle/board_text.h"
+#include "game/puzzle/demo.h"
 #include "game/puzzle/pack_record.h"
+#include "tools/databuild/levels/level_file.h"
 
 namespace databuild {
 
-inline constexpr const char* STANDARD_LEVELS_SOURCE = "tools/databuild/levels/standard.txt";
-inline constexpr const char* STANDARD_PACK_NAME = "Standart boards";
+inline constexpr const char* REFERENCE_PLAYER = "TUMBLIX";
 
-struct LevelSource {
-  std::string name, author, solution;
-  puzzle::TextBoard board;
-  int line = 0;  // of the board's first line in the file
-};
+puzzle::PackRecord level_pack(const LevelPack& pack, const std::vector<LevelSource>& levels);
 
-// Throws std::runtime_error naming the line for a board that does not parse or a level without
-// its author or solution.
-std::vector<LevelSource> parse_level_file(std::string_view text);
-std::vector<LevelSource> read_level_file(const std::filesystem::path& file);
-puzzle::PackRecord standard_pack(const std::vector<LevelSource>& levels);
-void build_standard_pack(const std::filesystem::path& source_dir);
+// The reference demo of level `level` of `record`, from its solution: the record filled (player,
+// score with the time bonus, level, pack id, events). Throws std::runtime_error when the solution
+// does not read or does not finish the level.
+void reference_demo(const puzzle::PackRecord& record, int level, const LevelSource& source, puzzle::DemoRecord& demo);
+
+void build_level_packs(const std::filesystem::path& source_dir);
 
 }  // namespace databuild
