@@ -6,6 +6,7 @@
 #include <array>
 #include <limits>
 #include <queue>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "game/puzzle/replay.h"
@@ -21,6 +22,7 @@ using namespace puzzle;
 namespace {
 
 constexpr std::uint32_t NO_NODE = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint64_t PHASE_FREE = 0x6a09e667f3bcc909ull;  // keeps the two kinds of key apart
 
 // How the search came to a state from its parent: a push of one cell, or frames of waiting.
 struct Node {
@@ -31,6 +33,7 @@ struct Node {
   std::uint8_t x = 0, y = 0;
   std::int8_t dx = 0;        // 0 for a wait
   std::uint8_t cells = 0;    // a push: over how many cells
+  bool phase_free = false;   // its board is the same at every point of the moving part's round
 };
 
 struct Pending {
@@ -78,20 +81,22 @@ bool joins(const Cell& a, const Cell& b) {
 }
 
 // Nothing falls and no removal is due: every block rests on something at rest or is carried, and
-// when all of them rest no two that touch match.
+// when all of them rest no two that touch match. Not with no block left: the level then ends.
 bool quiet() {
   if (play.removal_phase || play.level_done) return false;
-  bool all_rest = true;
+  bool all_rest = true, any = false;
   for (int y = 1; y <= BOARD_ROWS; ++y)
     for (int x = 1; x <= BOARD_COLUMNS; ++x) {
       const Cell& c = board.at(x, y);
       if (!is_block(c.kind)) continue;
+      any = true;
       const Cell& below = board.at(x, y + 1);
       const bool rests = c.state == STATE_REST && c.offset == 0 && below.kind != KIND_EMPTY && below.state == STATE_REST;
       if (rests) continue;
       if (!carried(x, y)) return false;
       all_rest = false;
     }
+  if (!any) return false;  // the level is about to end
   if (!all_rest) return true;
   for (int y = 1; y <= BOARD_ROWS; ++y)
     for (int x = 1; x <= BOARD_COLUMNS; ++x) {
@@ -166,7 +171,7 @@ struct Search {
   std::vector<bool> contact;
   std::unordered_set<std::uint64_t> clear_boards;
   std::vector<Node> nodes;
-  std::unordered_set<std::uint64_t> seen;
+  std::unordered_map<std::uint64_t, std::uint16_t> seen;  // the fewest pushes each state was reached with
   std::vector<Layer> layers;
   std::uint32_t best = NO_NODE;  // the best finished node so far
   bool cut_by_pushes = false, cut_by_frames = false;
@@ -195,8 +200,18 @@ struct Search {
       cut_by_pushes = true;
       return;
     }
-    if (hopeless() || !seen.insert(GameKey()).second) return;
+    const bool free = phase_free_now();
+    if (hopeless()) return;
+    // A state seen before is searched again only when reached with fewer pushes: a wait keeps the
+    // pushes of its layer, and may come upon a state that a push of an earlier moment has reached
+    // with one push more.
+    const auto [at, fresh] = seen.try_emplace(free ? blocks_key() ^ PHASE_FREE : GameKey(), n.pushes);
+    if (!fresh) {
+      if (at->second <= n.pushes) return;
+      at->second = n.pushes;
+    }
     nodes.push_back(n);
+    nodes.back().phase_free = free;
     const auto id = static_cast<std::uint32_t>(nodes.size() - 1);
     if (layers.size() <= n.pushes) layers.resize(n.pushes + 1u);
     layers[n.pushes].push(Pending{n.frames, id, StoreGame()});
@@ -208,8 +223,9 @@ struct Search {
     const Node parent = nodes[p.node];
     const bool resting = StepPlayer::at_rest();
 
-    // Waiting: the board moves on by itself, or has not come to rest yet.
-    if (moving || !resting) {
+    // Waiting: the board moves on by itself, or has not come to rest yet. A board clear of its
+    // one moving part with no push that could reach it gains nothing by waiting.
+    if ((moving && !parent.phase_free) || !resting) {
       StepPlayer player;
       player.search_frames = true;
       Node n{p.node, 0, 0, parent.pushes};
@@ -226,6 +242,7 @@ struct Search {
       cut_by_pushes = true;
       return;
     }
+    RestoreSnapshot(base);
     bool seen_clear = false;
     if (one_part && quiet() && clear_of_contact()) seen_clear = !clear_boards.insert(blocks_key()).second;
 
@@ -265,7 +282,7 @@ struct Search {
           settled = settle_moving(player);
           // The next push starts at one of the moments a wait ends, which keeps the moments of the
           // search few; the solution's waits are shortened afterwards.
-          if (settled && !ReplayFinished()) wait_a_while(player);
+          if (settled && !ReplayFinished() && !phase_free_now()) wait_a_while(player);
           n.waited = frame_counter - pushed;
         } else {
           settled = player.settle(bounds.settle_limit);
@@ -282,6 +299,16 @@ struct Search {
           break;
       }
     }
+  }
+
+  // A resting board with one platform or lift, no block where it can reach, and no push that
+  // would bring one there: whatever point of its round the moving part is at, the board goes on
+  // the same, so all those points are one state.
+  bool phase_free_now() const {
+    if (!one_part || !quiet() || !clear_of_contact()) return false;
+    for (const Push& push : PushesNow())
+      if (!PushStaysClear(push.x, push.y, push.dx, contact)) return false;
+    return true;
   }
 
   bool clear_of_contact() const {
@@ -383,7 +410,7 @@ SearchResult Solve(const SearchBounds& bounds) {
   s.one_part = moving_part_count() == 1;
   if (s.one_part) s.contact = contact_cells();
   s.nodes.push_back(Node{NO_NODE, frame_counter, 0, 0});
-  s.seen.insert(GameKey());
+  s.seen.emplace(GameKey(), 0);
   s.layers.resize(1);
   s.layers[0].push(Pending{frame_counter, 0, StoreGame()});
 
