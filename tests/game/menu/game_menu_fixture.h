@@ -49,17 +49,19 @@ inline int& repaints() {
 }
 
 // Links every part of the staged data set into `folder`, except Data, whose files are linked one
-// by one into a real folder the game may write in.
+// by one into a real folder the game may write in. The shipped bonus boards and reference demos
+// stay out: the pack list and the demo list are the tests' own (and a demo the game stores must
+// not land in the staged folder).
 inline void link_data_set(const fs::path& folder) {
   const fs::path staged = TUMBLIX_GAME_DIR;
   for (const auto& item : fs::directory_iterator(staged)) {
     const std::string name = item.path().filename().string();
-    if (name == "Data") continue;
+    if (name == "Data" || name == "demo") continue;
     if (item.is_directory()) fs::create_directory_symlink(item.path(), folder / name);
   }
   fs::create_directories(folder / "Data");
   for (const auto& item : fs::directory_iterator(staged / "Data"))
-    fs::create_symlink(item.path(), folder / "Data" / item.path().filename());
+    if (item.path().filename() != "board1.dat") fs::create_symlink(item.path(), folder / "Data" / item.path().filename());
 }
 
 class GameMenuTest : public ::testing::Test {

@@ -34,7 +34,7 @@ class MenuDesktop : public ::testing::Test {
     const fs::path staged = TUMBLIX_GAME_DIR;
     for (const auto& e : fs::directory_iterator(staged)) {
       const std::string name = e.path().filename().string();
-      if (name == "Data" || e.path().extension() == ".so") continue;
+      if (name == "Data" || name == "demo" || e.path().extension() == ".so") continue;
       fs::create_directory_symlink(e.path(), folder.path() / name);
     }
     fs::create_symlink(staged / "libgame.so", folder.path() / "libgame.so");

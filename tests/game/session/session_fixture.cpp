@@ -115,7 +115,7 @@ void MakeGameFolder(const fs::path& game_folder, const std::vector<Player>& play
   const fs::path staged = TUMBLIX_GAME_DIR;
   for (const auto& e : fs::directory_iterator(staged)) {
     const std::string name = e.path().filename().string();
-    if (name == "Data" || e.path().extension() == ".so") continue;
+    if (name == "Data" || name == "demo" || e.path().extension() == ".so") continue;
     fs::create_directory_symlink(e.path(), folder / name);
   }
   fs::create_directories(folder / "Data");
