@@ -76,6 +76,7 @@ void build_picture_containers(const SkinPlan& skin, const TrueTypeFont& bold, co
     write_png(review / (name + "_game.png"), mock_game_screen(p, sample_board(), 5, 6, false));
     write_png(review / (name + "_editor.png"), mock_editor_screen(p, sample_board(), 1, 12));
     review_screens(p, preview, name, texts, review, skin.record_file.empty());
+    if (skin.record_file.empty()) review_levels(p, options.source_dir, review);
   }
 }
 

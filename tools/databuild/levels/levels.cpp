@@ -7,7 +7,10 @@
 #include "game/puzzle/board_text.h"
 #include "game/puzzle/hooks.h"
 #include "game/puzzle/replay.h"
+#include "game/puzzle/rules.h"
 #include "tools/databuild/output.h"
+#include "tools/databuild/pictures/mock.h"
+#include "tools/databuild/raster/png.h"
 #include "tools/solve/search.h"
 
 namespace databuild {
@@ -58,6 +61,29 @@ void build_level_packs(const std::filesystem::path& source_dir) {
       reference_demo(record, static_cast<int>(i) + 1, levels[i], *demo);
       write_text_file(puzzle::DemoFileName(record.pack_id, demo->level), puzzle::EncodeDemoFile(*demo));
     }
+  }
+}
+
+void review_levels(const SkinPictures& pictures, const std::filesystem::path& source_dir,
+                   const std::filesystem::path& review_dir) {
+  constexpr int COLUMNS = 8, W = 200, H = 240, GAP = 8;
+  for (const LevelPack& pack : LEVEL_PACKS) {
+    const auto levels = read_level_file(source_dir / pack.source);
+    const int rows = (static_cast<int>(levels.size()) + COLUMNS - 1) / COLUMNS;
+    Frame sheet = make_frame(COLUMNS * (W + GAP) + GAP, rows * (H + GAP) + GAP, 0x2104);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+      Board b{};
+      std::array<std::uint8_t, puzzle::BOARD_COLUMNS * puzzle::BOARD_ROWS> codes{};
+      if (!puzzle::LevelCodesOfText(levels[i].board, codes)) continue;
+      for (int x = 0; x < puzzle::BOARD_COLUMNS; ++x)
+        for (int y = 0; y < puzzle::BOARD_ROWS; ++y)
+          b[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = codes[static_cast<std::size_t>(y * puzzle::BOARD_COLUMNS + x)];
+      const Frame screen = mock_game_screen(pictures, b, puzzle::CURSOR_START_X, puzzle::CURSOR_START_Y, false);
+      const int ox = GAP + static_cast<int>(i % COLUMNS) * (W + GAP), oy = GAP + static_cast<int>(i / COLUMNS) * (H + GAP);
+      for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) sheet.at(ox + x, oy + y) = screen.at(333 + 2 * x, 55 + 2 * y);
+    }
+    write_png(review_dir / ("levels_" + std::to_string(pack.pack_id) + ".png"), sheet);
   }
 }
 

@@ -24,4 +24,11 @@ void reference_demo(const puzzle::PackRecord& record, int level, const LevelSour
 
 void build_level_packs(const std::filesystem::path& source_dir);
 
+// For the designer's eye: every level of both packs drawn as the game screen draws its board, in
+// one sheet per pack ("levels_<pack id>.png", eight boards a row at half size), in a skin's
+// pictures.
+struct SkinPictures;
+void review_levels(const SkinPictures& pictures, const std::filesystem::path& source_dir,
+                   const std::filesystem::path& review_dir);
+
 }  // namespace databuild
