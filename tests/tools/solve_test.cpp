@@ -167,7 +167,7 @@ TEST(SolveTool, PrintsTheSolutionAndWritesADemoThatReplays) {
 
   folder.write("lone.txt", board({"........", "........", "........", "........", "........", "........", "........",
                                   "........", "........", "2..3..2."}));
-  EXPECT_EQ(testing_support::run_tool(tool + " --board " + dir + "lone.txt", &out), 2);
+  EXPECT_EQ(testing_support::run_tool(tool + " --board " + dir + "lone.txt", &out), 3);
   EXPECT_NE(out.find("no solution within the bounds: at most 14 pushes"), std::string::npos) << out;
   EXPECT_NE(out.find("the level cannot be finished"), std::string::npos) << out;
   EXPECT_EQ(testing_support::run_tool(tool + " --board", &out), 64);

@@ -14,8 +14,9 @@
 // into the file. --first-moves also tries every first push and counts those after which the level
 // can no longer be finished within the bounds.
 //
-// Exit codes: 0 solved (with --all: every level), 2 no solution within the bounds, 1 a damaged
-// or unsuitable input, 64 a usage error, any other value the operating system's error number.
+// Exit codes: 0 solved (with --all: every level), 3 no solution within the bounds (3, not 2: 2 is
+// the error number of a missing file), 1 a damaged or unsuitable input, 64 a usage error, any
+// other value the operating system's error number.
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -40,6 +41,8 @@
 namespace {
 
 using namespace puzzle;
+
+constexpr int NO_SOLUTION = 3;
 
 int usage(const std::string& why) {
   if (!why.empty()) std::fprintf(stderr, "tumblix-solve: %s\n", why.c_str());
@@ -134,7 +137,7 @@ int solve_one(const Options& o, const std::optional<PackRecord>& pack) {
   if (!r.solved) {
     std::printf("no solution within the bounds: %s (%s; %zu states, %.2f s)\n", bounds_text(o.bounds).c_str(),
                 why_stopped(r.stopped).c_str(), r.states, seconds);
-    return 2;
+    return NO_SOLUTION;
   }
   std::printf("solution: %s\n", solve::FormatSteps(r.steps).c_str());
   std::printf("pushes: %d\n", r.pushes);
@@ -186,7 +189,7 @@ int solve_all(const Options& o, const PackRecord& pack) {
     std::printf("\n");
   }
   if (unsolved > 0) std::printf("no solution within the bounds for %d levels: %s\n", unsolved, bounds_text(o.bounds).c_str());
-  return unsolved > 0 ? 2 : 0;
+  return unsolved > 0 ? NO_SOLUTION : 0;
 }
 
 // The levels of a level file, each solved and set beside the solution the file gives.
@@ -243,7 +246,7 @@ int solve_level_file(const Options& o) {
     assets::write_os_file_atomic(o.levels, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
   }
   if (unsolved > 0) std::printf("no solution within the bounds for %d levels: %s\n", unsolved, bounds_text(o.bounds).c_str());
-  return unsolved > 0 ? 2 : 0;
+  return unsolved > 0 ? NO_SOLUTION : 0;
 }
 
 int run(int argc, char** argv) {
