@@ -69,12 +69,20 @@ class LevelPanel : public menu_testing::GameMenuTest {
   static std::uint8_t level() { return session::current_level; }
 };
 
+// The levels of the staged standard pack.
+std::uint16_t standard_levels() {
+  puzzle::ReadPackFile("data\\lev.dat");
+  return puzzle::loaded_pack.level_count;
+}
+
 TEST_F(LevelPanel, OpensOnTheLevelReachedOrTheLastOneWhenAllAreDone) {
+  const std::uint16_t last = standard_levels();
+  ASSERT_GT(last, 4);
   open_panel(1, 4);
   EXPECT_EQ(level(), 4);
-  EXPECT_EQ(puzzle::loaded_pack.level_count, 12);
-  open_panel(1, 13);  // every level of the twelve done
-  EXPECT_EQ(level(), 12);
+  EXPECT_EQ(puzzle::loaded_pack.level_count, last);
+  open_panel(1, static_cast<std::uint16_t>(last + 1));  // every level done
+  EXPECT_EQ(level(), last);
   open_panel(1, 1);
   EXPECT_EQ(level(), 1);
   EXPECT_EQ(menu::level_panel.focus, menu::FOCUS_CHOICES);
@@ -93,6 +101,7 @@ struct ArrowCase {
 
 TEST_F(LevelPanel, Arrows) {
   using namespace menu;
+  const std::uint16_t last = standard_levels();
   const ArrowCase cases[] = {
       {"Left lights the arrow and steps down", 5, {KEY_LEFT}, 4, FOCUS_MINUS, {Cue::cursor, Cue::confirm}},
       {"held Left steps down to 1 and stops", 3, {KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT}, 1, FOCUS_MINUS,
@@ -100,7 +109,8 @@ TEST_F(LevelPanel, Arrows) {
       {"keypad minus is Left", 3, {KEY_KEYPAD_MINUS}, 2, FOCUS_MINUS, {Cue::cursor, Cue::confirm}},
       {"Left on level 1 only lights the arrow", 1, {JOY_LEFT}, 1, FOCUS_MINUS, {Cue::cursor}},
       {"Right stops at the level reached", 4, {KEY_RIGHT, KEY_RIGHT}, 4, FOCUS_PLUS, {Cue::cursor}},
-      {"Right stops at the pack's last level", 13, {KEY_RIGHT}, 12, FOCUS_PLUS, {Cue::cursor}},
+      {"Right stops at the pack's last level", static_cast<std::uint16_t>(last + 1), {KEY_RIGHT},
+       static_cast<std::uint8_t>(last), FOCUS_PLUS, {Cue::cursor}},
       {"Right from the left arrow first centres", 5, {KEY_LEFT, KEY_RIGHT}, 4, FOCUS_CHOICES,
        {Cue::cursor, Cue::confirm, Cue::cursor}},
       {"Left then Right twice steps back up", 5, {KEY_LEFT, KEY_RIGHT, KEY_KEYPAD_PLUS}, 5, FOCUS_PLUS,
