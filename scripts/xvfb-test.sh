@@ -8,4 +8,6 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
   exit 77
 fi
 lock="${TMPDIR:-/tmp}/tumblix-xvfb-$(id -u).lock"
-exec flock "$lock" xvfb-run -a -s "-screen 0 1024x768x24" "$@"
+# -noreset: the server would otherwise reset whenever its last client leaves, and a program that
+# connects during the reset (the next one a test starts) finds no display.
+exec flock "$lock" xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$@"
