@@ -1,10 +1,13 @@
 // Where the staged data set's texts and pictures land when the game draws them at their screens'
-// coordinates: every text line of every page inside the panel it is drawn on, every label on its
-// panel and clear of the pictures drawn over it, the option panels' texts and cursors on their
-// plates, and the logo's dot over its "i". Bounds from the real files, not copies of pixels.
+// coordinates: every text line of every page inside the panel it is drawn on and clear of its
+// sides, every label on its panel and clear of the pictures drawn over it, the option panels'
+// texts and cursors on their plates, every menu cursor clear of the letters it frames, the
+// tally's fields without stripes, and the logo's dot over its "i". Bounds from the real files,
+// not copies of pixels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +70,8 @@ class Screens : public ::testing::Test {
 // The board's well, where the game and the editor draw their text pages.
 const Box BOARD{L::BOARD_X, L::BOARD_Y, L::BOARD_X + L::BOARD_W, L::BOARD_Y + L::BOARD_H};
 
+constexpr int PAGE_MARGIN = 12;
+
 TEST_F(Screens, EveryTextLineOfEveryPageLiesInsideItsPanel) {
   for (const auto& skin : databuild::skin_plans()) {
     const auto font = assets::LoadContainerFile(skin.record.image_folder + "puzfont.gad");
@@ -85,11 +90,18 @@ TEST_F(Screens, EveryTextLineOfEveryPageLiesInsideItsPanel) {
         const int ox = f.editor && (n == 0 || n == 2) ? 320 : 330;
         const int oy = !f.editor && (n == 9 || n == 10) ? 48 : !f.editor && n == 8 ? 200 : 55;
         const auto& page = pages->pages[n];
+        Box all;
         for (std::uint32_t i = 0; i < page.glyph_count; ++i) {
           const auto& g = page.glyphs[i];
           const Box ink = ink_of(font, g.frame).moved(ox + g.x, oy + g.y);
           EXPECT_TRUE(ink.inside(BOARD)) << skin.record.name << " " << f.file << " page " << n << ": glyph "
                                          << g.frame + 32 << " at " << describe(ink);
+          all.add(ink);
+        }
+        // And clear of the well's sides, as far in as the lists' row numbers stand from theirs.
+        if (!all.empty()) {
+          EXPECT_TRUE(all.x0 - BOARD.x0 >= PAGE_MARGIN && BOARD.x1 - all.x1 >= PAGE_MARGIN)
+              << skin.record.name << " " << f.file << " page " << n << " reaches " << describe(all);
         }
       }
     }
@@ -178,6 +190,189 @@ TEST_F(Screens, OptionPanelsKeepTheirTextsAndCursorsOnTheirPlates) {
     for (const auto& [what, box] : skin_parts) EXPECT_TRUE(box.inside(skin_plates)) << "skin panel: " << what << " at " << describe(box);
     for (const auto& [what, box] : volume_parts)
       EXPECT_TRUE(box.inside(volume_plates)) << "volume panel: " << what << " at " << describe(box);
+  }
+}
+
+// The pixels a set of drawn pictures covers on the screen.
+class Ink {
+ public:
+  void frame(const assets::Container& c, std::size_t f, int x, int y) {
+    for (int j = 0; j < c.header.height; ++j)
+      for (int i = 0; i < c.header.width; ++i)
+        if (c.at(f, static_cast<std::size_t>(i), static_cast<std::size_t>(j)) != 0) set(x + i, y + j);
+  }
+  // A text drawn as the menus draw it (the pen advances by the width plus 2).
+  void text(const assets::Container& font, std::string_view s, int x, int y) {
+    for (const char ch : s) {
+      const auto c = static_cast<unsigned char>(ch);
+      frame(font, c - 32u, x, y);
+      x += static_cast<int>(assets::GlyphWidth(1, c)) + 2;
+    }
+  }
+  // The first of `pixels`, moved by (dx, dy), that lies on this ink or next to it (eight
+  // neighbours): a cursor keeps at least one pixel of the panel between itself and its text.
+  std::optional<std::pair<int, int>> touched_by(const std::vector<std::pair<int, int>>& pixels, int dx, int dy) const {
+    for (const auto& [px, py] : pixels) {
+      const int x = px + dx, y = py + dy;
+      if (x < box_.x0 - 1 || x > box_.x1 || y < box_.y0 - 1 || y > box_.y1) continue;
+      for (int j = -1; j <= 1; ++j)
+        for (int i = -1; i <= 1; ++i)
+          if (on(x + i, y + j)) return std::pair{x, y};
+    }
+    return std::nullopt;
+  }
+  void clear() {
+    for (const auto& [x, y] : points_) mask_[static_cast<std::size_t>(y * W + x)] = false;
+    points_.clear();
+    box_ = Box{};
+  }
+
+ private:
+  static constexpr int W = 800, H = 600;
+  bool on(int x, int y) const { return x >= 0 && y >= 0 && x < W && y < H && mask_[static_cast<std::size_t>(y * W + x)]; }
+  void set(int x, int y) {
+    if (x < 0 || y < 0 || x >= W || y >= H || mask_[static_cast<std::size_t>(y * W + x)]) return;
+    mask_[static_cast<std::size_t>(y * W + x)] = true;
+    points_.emplace_back(x, y);
+    box_.add(x, y);
+  }
+  std::vector<bool> mask_ = std::vector<bool>(W * H, false);
+  std::vector<std::pair<int, int>> points_;
+  Box box_;
+};
+
+// A text at the place a screen draws it: at x, right-aligned on an edge, or centred in a box,
+// all measured with TextWidth as the menus measure.
+struct Placed {
+  std::string text;
+  int x, y;
+};
+Placed right_of(std::string text, int edge, int y) {
+  const int x = edge - static_cast<int>(assets::TextWidth(text, 1));
+  return {std::move(text), x, y};
+}
+Placed centred(std::string text, int left, int width, int y) {
+  const int x = left + (width - static_cast<int>(assets::TextWidth(text, 1))) / 2;
+  return {std::move(text), x, y};
+}
+
+// Every cursor of the menus and of the game's boxes, with every animation frame, drawn where the
+// screens draw it over the texts it selects: no pixel of it on a letter or next to one.
+TEST_F(Screens, CursorsKeepClearOfTheTextsTheyFrame) {
+  struct Case {
+    std::string what;
+    const char* cursor;
+    std::size_t frames;
+    int x, y;
+    std::vector<Placed> texts;
+  };
+  std::vector<Case> cases;
+  // The Yes/No choice (the in-game box and the menus' confirmation screen).
+  cases.push_back({"Yes", "smalcur.gad", 4, 470, 270, {{"Yes", 474, 280}, {">>No", 545, 280}}});
+  cases.push_back({"No", "smalcur.gad", 4, 540, 270, {{"Yes", 474, 280}, {">>No", 545, 280}}});
+  // The list selector over each list's rows.
+  for (int r = 1; r <= 7; ++r)
+    for (int d = 0; d <= 9; ++d) {  // the score's last digit stands nearest the selector's end
+      const int y = 173 + 41 * r;
+      cases.push_back({"player row " + std::to_string(r) + " score ending in " + std::to_string(d), "bmenucur.gad", 4, 328, y - 3,
+                       {{std::to_string(r) + ".", 340, y}, {"MWMWMWMW...", 375, y}, right_of("200", 590, y),
+                        right_of("999999" + std::to_string(d), 720, y)}});
+    }
+  cases.push_back({"player table's return line", "bmenucur.gad", 4, 328, 498, {{"  \"ESC\" return to main menu", 345, 501}}});
+  const char* boards[] = {"Standart boards", "User boards", "   \"Esc\" Return to main menu"};
+  for (int k = 1; k <= 3; ++k) {
+    const int y = 74 + 30 * k;
+    cases.push_back({std::string("board list: ") + boards[k - 1], "bmenucur.gad", 4, 328, y - 4,
+                     {k < 3 ? centred(boards[k - 1], 330, 400, y) : Placed{boards[k - 1], 330, y}}});
+  }
+  const Placed pause_items[] = {{"Continue game", 430, 0}, {"Restart level", 443, 0}, {"Get demo", 465, 0},
+                                {"View demo", 453, 0},     {"Exit to menu", 446, 0},  {"Leave game", 451, 0}};
+  for (int i = 0; i <= 5; ++i)
+    for (const auto& item : pause_items)
+      cases.push_back({"pause menu: " + item.text + " as item " + std::to_string(i), "bmenucur.gad", 4, 328, 195 + 40 * i,
+                       {{item.text, item.x, 200 + 40 * i}}});
+  const char* options[] = {"                    >Skin", "              >Music volume", "               >>SFX volume",
+                           "   \"Esc\" Return to main menu"};
+  for (int k = 0; k < 4; ++k)
+    cases.push_back({std::string("option list: ") + options[k], "bmenucur.gad", 4, 328, 410 + 30 * k, {{options[k], 330, 414 + 30 * k}}});
+  for (const char* line : {"           Go to next page", "        Go to previous page"})
+    cases.push_back({std::string("help choice: ") + line, "bmenucur.gad", 4, 328, 465, {{line, 330, 469}}});
+  cases.push_back({"help choice: return", "bmenucur.gad", 4, 328, 495, {{"   \"Esc\" Return to main menu", 330, 499}}});
+  // The main menu's column.
+  const char* items[] = {"Game", "Options", "Hiscores", "Help", "Quit"};
+  for (int c = 0; c < 5; ++c) cases.push_back({std::string("main menu: ") + items[c], "mmenucur.gad", 4, 52, 371 + 35 * c, {{items[c], 75, 376 + 35 * c}}});
+  // The level panel: its arrows and its choices, with and without a demo and on the user boards.
+  const std::vector<Placed> arrows = {{"-", 370, 380}, {"+", 690, 380}};
+  const auto panel = [&](std::vector<Placed> choices) {
+    choices.insert(choices.end(), arrows.begin(), arrows.end());
+    return choices;
+  };
+  const auto two = panel({{"Play level", 460, 370}, {"Get demo", 460, 400}});
+  const auto four = panel({{"Play level", 460, 340}, {"View demo", 460, 370}, {"Get demo", 460, 400}, {"Send demo", 460, 430}});
+  cases.push_back({"level panel: -", "smalcur.gad", 3, 347, 370, two});
+  cases.push_back({"level panel: +", "smalcur.gad", 3, 667, 370, two});
+  for (int c = 0; c < 2; ++c) cases.push_back({"level panel: choice " + std::to_string(c) + " of 2", "midcur.gad", 3, 387, 365 + 30 * c, two});
+  for (int c = 0; c < 4; ++c) cases.push_back({"level panel: choice " + std::to_string(c) + " of 4", "midcur.gad", 3, 387, 335 + 30 * c, four});
+  cases.push_back({"level panel: the user boards' choice", "midcur.gad", 3, 387, 377, panel({{"Play level", 460, 380}})});
+  // The options' panels.
+  for (const auto& s : databuild::skin_plans()) {
+    const std::string name = s.record.name.substr(0, 16);
+    const std::vector<Placed> texts = {{name, 537 - static_cast<int>(assets::TextWidth(name, 1)) / 2, 360}, {"-", 360, 360}, {"+", 698, 360}};
+    cases.push_back({"skin panel: - by " + name, "smalcur.gad", 3, 335, 347, texts});
+    cases.push_back({"skin panel: " + name, "midcur.gad", 3, 391, 354, texts});
+    cases.push_back({"skin panel: + by " + name, "smalcur.gad", 3, 675, 347, texts});
+  }
+  for (int v = 0; v <= 99; ++v) {
+    const std::string value = (v < 10 ? "0" : "") + std::to_string(v);
+    const std::vector<Placed> texts = {{"-", 480, 290}, {value, 537 - static_cast<int>(assets::TextWidth(value, 1)) / 2, 290}, {"+", 580, 290}};
+    for (int state = 0; state < 3; ++state)
+      cases.push_back({"volume " + value + " cursor " + std::to_string(state), "smalcur.gad", 3, 460 + 50 * state, 277, texts});
+  }
+
+  for (const auto& skin : databuild::skin_plans()) {
+    SCOPED_TRACE(skin.record.name);
+    const auto& folder = skin.record.image_folder;
+    const auto font = assets::LoadContainerFile(folder + "puzfont.gad");
+    // Each cursor frame's pixels, relative to its corner.
+    std::map<std::string, std::vector<std::vector<std::pair<int, int>>>> cursors;
+    for (const char* file : {"smalcur.gad", "midcur.gad", "bmenucur.gad", "mmenucur.gad"}) {
+      const auto c = assets::LoadContainerFile(folder + file);
+      for (std::size_t f = 0; f < 4; ++f) {
+        auto& pixels = cursors[file].emplace_back();
+        for (int y = 0; y < c.header.height; ++y)
+          for (int x = 0; x < c.header.width; ++x)
+            if (c.at(f, static_cast<std::size_t>(x), static_cast<std::size_t>(y)) != 0) pixels.emplace_back(x, y);
+      }
+    }
+    Ink letters;
+    for (const auto& c : cases) {
+      letters.clear();
+      for (const auto& t : c.texts) letters.text(font, t.text, t.x, t.y);
+      for (std::size_t f = 0; f < c.frames; ++f) {
+        const auto hit = letters.touched_by(cursors.at(c.cursor)[f], c.x, c.y);
+        EXPECT_FALSE(hit) << c.what << ": " << c.cursor << " frame " << f << " touches a letter at x " << hit->first << ", y "
+                          << hit->second;
+      }
+    }
+  }
+}
+
+TEST_F(Screens, TheTallysFieldsAreEvenWithoutStripes) {
+  for (const auto& skin : databuild::skin_plans()) {
+    SCOPED_TRACE(skin.record.name);
+    const auto font = assets::LoadContainerFile(skin.record.image_folder + "puzfont.gad");
+    const std::size_t frame = '<' - 32u;
+    const int step = static_cast<int>(assets::GlyphWidth(1, '<')) + 2, w = font.header.width, count = 7;
+    std::vector<std::uint16_t> row(static_cast<std::size_t>(step * (count - 1) + w), 0);
+    const std::size_t middle = font.header.height / 2;
+    for (int k = 0; k < count; ++k)
+      for (int x = 0; x < w; ++x)
+        if (const std::uint16_t v = font.at(frame, static_cast<std::size_t>(x), middle); v != 0) row[static_cast<std::size_t>(k * step + x)] = v;
+    const auto level = [](std::uint16_t v) { return (v >> 11) + ((v >> 5) & 63) / 2 + (v & 31); };
+    const int face = level(row[row.size() / 2]);
+    // Inside the field (its right edge is the last frame's), every column is the face's shade.
+    for (std::size_t x = 0; x + 3 < row.size(); ++x)
+      EXPECT_LE(std::abs(level(row[x]) - face), 2) << "column " << x << " of the field along its middle row";
   }
 }
 

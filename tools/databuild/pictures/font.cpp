@@ -82,8 +82,10 @@ Frame glyph_frame(const TrueTypeFont& bold, int code, int width) {
   return f;
 }
 
-// Frame 28: the field the tally draws behind its counting numbers, a row of "<" making one long
-// sunken field; its left and right edges show only at the ends of the row.
+// Frame 28: the field the tally draws behind its counting numbers, a row of "<" 9 pixels apart
+// making one long sunken field. Each frame covers the face of the one before, so a left edge
+// would stripe the field every 9 pixels: the frame has only a right edge, which the next frame
+// covers until the end of the row.
 Frame field_frame(const Look& look) {
   const int W = layout::GLYPH_W, H = layout::GLYPH_H;
   Canvas c = make_canvas(W, H);
@@ -91,7 +93,6 @@ Frame field_frame(const Look& look) {
     Rgb col = mix(look.window_top, look.window_bottom, y / static_cast<float>(H));
     if (y < 1.5f) col = scale(look.window_top, 0.6f);
     if (y > H - 1.5f) col = mix(look.window_bottom, look.plate_line, 0.5f);
-    if (x < 1.5f) col = scale(col, 0.6f);
     if (x > W - 1.5f) col = mix(col, look.plate_line, 0.4f);
     return opaque(col);
   });

@@ -45,6 +45,9 @@ inline constexpr int CAPTION_CENTRE = 532, CAPTION_Y = 553;
 
 // Menu pictures.
 inline constexpr int PLATE_X = 328, PLATE_W = 405, PLATE_H = 40;  // "bmenucur.gad"
+// The selectors of both lists ("bmenucur.gad" frames 0 to 3, "mmenucur.gad") are rings this high:
+// the lists draw their texts 3 to 5 rows below a selector's top, descenders reaching 28 rows down.
+inline constexpr int SELECTOR_H = 34;
 inline constexpr int MENU_CURSOR_X = 52, MENU_CURSOR_W = 258, MENU_CURSOR_H = 34;  // "mmenucur.gad"
 inline constexpr int MID_CURSOR_W = 292, MID_CURSOR_H = 36;                        // "midcur.gad"
 inline constexpr int SMALL_CURSOR = 56;                                            // "smalcur.gad"

@@ -21,39 +21,50 @@ const Rgb WHITE{1, 1, 1};
 constexpr float PULSE[4] = {1.0f, 0.86f, 0.72f, 0.86f};
 constexpr float NUDGE[4] = {0.0f, 1.0f, 2.0f, 1.0f};
 
-// A selector ring around a box of width w and visible height h, with arrow heads pointing in at
-// both ends.
-Frame selector(int w, int frame_h, int h, Rgb colour, Rgb light, int phase, bool arrows) {
+// A selector ring: a thin band round a box of width w and height h, with arrow heads pointing in
+// at both ends that reach `reach` pixels in from them. The lists' texts run from 3 rows below the
+// ring's top (an "i"'s dot) to 5 rows above its bottom (a "g"), so the band is 3 pixels wide at
+// the ends and under 2.5 rows above and below; the board lists' texts come to 12 pixels from its
+// left end and 9 from its right (a right-aligned score), so their heads stay small. The ring
+// frames its row without touching a letter.
+Frame selector(int w, int frame_h, int h, float reach, Rgb colour, Rgb light, int phase) {
+  constexpr float BAND = 3.0f, RIM = 2.4f, RADIUS = 6.0f;
+  const float head = std::fmin(6.0f, reach - BAND + 1.0f);
   Canvas c = make_canvas(w, frame_h);
-  const float pulse = PULSE[phase & 3], nudge = NUDGE[phase & 3];
-  paint(c, 2, [&](float x, float y) {
+  // Long heads nudge in and out as they pulse; short ones hardly move.
+  const float pulse = PULSE[phase & 3], nudge = NUDGE[phase & 3] * std::fmin(1.0f, (reach - BAND) / 13.0f);
+  const Vec2 centre{w / 2.0f, h / 2.0f}, half{w / 2.0f, h / 2.0f};
+  const Vec2 inner_half{half.x - BAND, half.y - RIM};
+  const float mid = h / 2.0f;
+  // The heads' bases lie under the band, their tips `reach` in; long heads leave the band.
+  const float base = std::fmax(BAND - 0.5f, reach - 8.0f);
+  const std::array<Vec2, 3> left = {{{base + nudge, mid - head}, {reach + nudge, mid}, {base + nudge, mid + head}}};
+  const std::array<Vec2, 3> right = {{{w - base - nudge, mid - head}, {w - reach - nudge, mid}, {w - base - nudge, mid + head}}};
+  paint(c, 3, [&](float x, float y) {
     const Vec2 p{x, y};
-    const float d = sd_round_box(p, {w / 2.0f, h / 2.0f}, {w / 2.0f - 0.5f, h / 2.0f - 0.5f}, 7);
+    const float outer = sd_round_box(p, centre, half, RADIUS);
+    const float inner = sd_round_box(p, centre, inner_half, RADIUS - RIM);
+    const float ring = std::fmax(outer, -inner);
     Rgba out{};
-    // Three bands from the outside in: a bright line, the colour, and a darker inner edge.
-    if (d < 0.5f && d > -5.0f) {
-      Rgb col = d > -1.2f ? light : d > -3.2f ? colour : scale(colour, 0.55f);
-      col = scale(col, pulse);
-      out = opaque(clamp(col), coverage(std::fmax(d, -5.0f - d), 1.0f));
+    if (ring < 0.5f) {
+      // From the outside in: a bright line, the colour, and a darker inner edge.
+      Rgb col = -outer < 1.0f ? light : inner > 0.8f ? colour : scale(colour, 0.6f);
+      out = opaque(clamp(scale(col, pulse)), coverage(ring));
     }
-    if (arrows && (x < 20 || x > w - 20)) {
-      const float mid = h / 2.0f;
-      const std::array<Vec2, 3> left = {{{8 + nudge, mid - 6}, {16 + nudge, mid}, {8 + nudge, mid + 6}}};
-      const std::array<Vec2, 3> right = {{{w - 8 - nudge, mid - 6}, {w - 16 - nudge, mid}, {w - 8 - nudge, mid + 6}}};
-      const float da = std::fmin(sd_polygon(p, left), sd_polygon(p, right));
-      if (da < 0.8f) out = over(opaque(scale(mix(colour, light, 0.5f), pulse), coverage(da)), out);
-    }
+    const float heads = std::fmin(sd_polygon(p, left), sd_polygon(p, right));
+    if (heads < 0.5f) out = over(opaque(clamp(scale(mix(colour, light, 0.5f), pulse)), coverage(heads)), out);
     return out;
   });
   return to_frame(c, 0, 0, 0.5f, scale(colour, 0.4f));
 }
 
 // The plate under a list item. Lists stack plates 30 or 34 rows apart, each covering the last
-// rows of the one above, and lay 12 or 14 of them as the panel behind a whole page; so the first
-// 34 rows of a plate are one even face whose shading runs only across it, and stacked plates join
-// into one plain panel without seams. Only the last plate of a stack shows its lower lip.
+// rows of the one above, and lay 12 or 14 of them as the panel behind a whole page; so a plate is
+// one even face whose shading runs only across it, and stacked plates join into one plain panel
+// without seams. The option panels draw their texts down to a plate's last two rows, so the face
+// reaches that far and only the last row but one and the last are its shaded lower edge.
 Frame plate(const Look& look) {
-  constexpr float FACE_ROWS = 34;
+  constexpr float FACE_ROWS = L::PLATE_H - 2;
   Canvas c = make_canvas(L::PLATE_W, L::PLATE_H);
   paint(c, 1, [&](float x, float y) {
     const float across = std::fabs(x - L::PLATE_W / 2.0f) / (L::PLATE_W / 2.0f);
@@ -64,11 +75,9 @@ Frame plate(const Look& look) {
     else if (x < 3) col = mix(col, look.plate_line, 0.2f);
     if (x > L::PLATE_W - 1.5f) col = scale(col, 0.55f);
     else if (x > L::PLATE_W - 3) col = scale(col, 0.8f);
-    if (y > FACE_ROWS) {
-      // The lower lip, turned away from the light.
-      const float t = (y - FACE_ROWS) / (L::PLATE_H - FACE_ROWS);
-      col = scale(mix(col, look.plate_bottom, 0.5f), 0.85f - 0.45f * t);
-    }
+    // The lower edge, turned away from the light.
+    if (y > FACE_ROWS + 1) col = scale(mix(col, look.plate_bottom, 0.5f), 0.5f);
+    else if (y > FACE_ROWS) col = scale(mix(col, look.plate_bottom, 0.5f), 0.75f);
     return opaque(col);
   });
   return to_frame(c, L::PLATE_X, 0);
@@ -78,7 +87,7 @@ Frame plate(const Look& look) {
 
 std::vector<Frame> list_plates(const Look& look) {
   std::vector<Frame> f;
-  for (int k = 0; k < 4; ++k) f.push_back(selector(L::PLATE_W, L::PLATE_H, 34, look.accent, look.accent_light, k, true));
+  for (int k = 0; k < 4; ++k) f.push_back(selector(L::PLATE_W, L::PLATE_H, L::SELECTOR_H, 6.8f, look.accent, look.accent_light, k));
   f.push_back(plate(look));
   return f;
 }
@@ -86,7 +95,7 @@ std::vector<Frame> list_plates(const Look& look) {
 std::vector<Frame> menu_cursor(const Look& look) {
   std::vector<Frame> f;
   for (int k = 0; k < 4; ++k)
-    f.push_back(selector(L::MENU_CURSOR_W, L::MENU_CURSOR_H, L::MENU_CURSOR_H, look.accent, look.accent_light, k, true));
+    f.push_back(selector(L::MENU_CURSOR_W, L::MENU_CURSOR_H, L::SELECTOR_H, 16.0f, look.accent, look.accent_light, k));
   return f;
 }
 
@@ -130,10 +139,12 @@ std::vector<Frame> middle_cursor(const Look& look) {
   return f;
 }
 
+// The small one frames "Yes" as well, whose letters the Yes/No choice draws from 5 to 50
+// pixels right of the cursor: its brackets take the frame's full width.
 std::vector<Frame> small_cursor(const Look& look) {
   std::vector<Frame> f;
   for (int k = 0; k < 4; ++k)
-    f.push_back(brackets(L::SMALL_CURSOR, L::SMALL_CURSOR, 4, 7, L::SMALL_CURSOR - 4, L::CURSOR_ROWS_ON_PLATE_SMALL - 1.0f, look.accent,
+    f.push_back(brackets(L::SMALL_CURSOR, L::SMALL_CURSOR, 0.5f, 7, L::SMALL_CURSOR - 0.5f, L::CURSOR_ROWS_ON_PLATE_SMALL, look.accent,
                          look.accent_light, k, false));
   return f;
 }
