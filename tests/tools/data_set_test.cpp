@@ -550,6 +550,13 @@ TEST_F(DataSet, LauncherButtonsLieExactlyOnTheirHotAreas) {
     EXPECT_NE(b.at(mid_x, a.top - oy), b.at(mid_x, a.top - oy - 2));
     EXPECT_NE(b.at(mid_x, a.bottom - oy), b.at(mid_x, a.bottom - oy + 2));
   }
+  // The panels rest on the window's right and bottom edges: there they carry on its two-line
+  // frame, pixel for pixel with the background's.
+  for (const Bitmap* p : {&panel1, &panel2})
+    for (int k = 1; k <= 2; ++k) {
+      EXPECT_EQ(p->at(p->width - k, p->height / 2), main.at(main.width - k, 60)) << "the right edge's line " << k;
+      EXPECT_EQ(p->at(p->width / 2, p->height - k), main.at(100, main.height - k)) << "the bottom edge's line " << k;
+    }
   for (const char* icon : {"res\\TSC.bmp", "res\\TUMBLIX.bmp"}) {
     const Bitmap b = read_bitmap(icon);
     EXPECT_EQ(b.width, 32);

@@ -71,8 +71,8 @@ Canvas main_picture(const Look& look, const TrueTypeFont& bold, const TrueTypeFo
   for (const HotArea& a : launcher_hot_areas())
     if (a.panel == 0) button(c, look, bold, a, 0, 0, 17);
   draw_label(c, regular, "Play, or build boards", 11.5f, 112, 86, hex(0xC8D0E8), hex(0x000000));
-  draw_label(c, regular, "Demos, scores, skins", 11.5f, 112, 162, hex(0xC8D0E8), hex(0x000000));
-  draw_label(c, regular, "and boards online", 11.5f, 112, 176, hex(0xC8D0E8), hex(0x000000));
+  // One line, as under the other buttons: a second would crowd the "Read me" button below.
+  draw_label(c, regular, "Demos, scores and more online", 11.5f, 112, 162, hex(0xC8D0E8), hex(0x000000));
   draw_label(c, regular, "How to play", 11.5f, 115, 232, hex(0xC8D0E8), hex(0x000000));
   // A few blocks resting above the exit button.
   const int kinds[5] = {2, 4, 7, 5, 9};
@@ -96,12 +96,15 @@ Canvas panel_base(const Look& look) {
   Canvas c = make_canvas(L::LAUNCHER_PANEL_W, L::LAUNCHER_PANEL_H);
   paint(c, 1, [&](float x, float y) {
     Rgb col = mix(scale(look.panel, 1.15f), scale(look.panel, 0.75f), y / L::LAUNCHER_PANEL_H);
-    // Bright top and left edges, dark right; the bottom row (repeated by the launcher as the
-    // panel slides) is one plain colour.
+    // Bright top and left edges, dark right. The panel rests on the window's right and bottom
+    // edges, so it carries on the window's two-line frame there; its bottom row (repeated by the
+    // launcher as the panel slides) is one plain colour.
+    const float right = L::LAUNCHER_PANEL_W - x, bottom = L::LAUNCHER_PANEL_H - y;
     if (y < 2) col = look.panel_light;
     else if (x < 2) col = mix(col, look.panel_light, 0.6f);
-    else if (x > L::LAUNCHER_PANEL_W - 3) col = look.panel_dark;
-    if (y > L::LAUNCHER_PANEL_H - 2) col = look.metal_dark;
+    else if (right < 5) col = look.panel_dark;
+    if (right < 1 || bottom < 1) col = look.metal_dark;
+    else if ((right < 2 && y >= 2) || bottom < 2) col = look.metal_light;
     return opaque(clamp(col));
   });
   return c;
