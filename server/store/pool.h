@@ -70,6 +70,23 @@ class Pool {
     }
   }
 
+  // Opens connections until `capacity` exist, or as many as the back end lets it open now (the
+  // rest are opened when needed), so that the first burst of requests does not wait for them.
+  void fill() {
+    std::vector<Lease> leases;
+    for (;;) {
+      {
+        std::lock_guard lock(mutex_);
+        if (live_ >= capacity_) break;
+      }
+      try {
+        leases.push_back(borrow());  // no idle one stays: each borrow while all are lent opens one
+      } catch (...) {
+        break;
+      }
+    }
+  }
+
   // Closes every idle connection (the next borrowers open fresh ones).
   void clear_idle() {
     std::lock_guard lock(mutex_);

@@ -16,8 +16,10 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -29,7 +31,7 @@
 namespace server {
 namespace {
 
-constexpr int SCHEMA_VERSION = 1;
+constexpr int SCHEMA_VERSION = 2;
 constexpr std::size_t POOL_SIZE = 32;  // as many as a process has request workers
 constexpr long long SCHEMA_LOCK = 7405161;  // the advisory lock that start-ups take turns on
 
@@ -57,6 +59,25 @@ CREATE TABLE level_sets (
 CREATE TABLE messages (
   number BIGSERIAL PRIMARY KEY, name BYTEA NOT NULL, text BYTEA NOT NULL, created BIGINT NOT NULL);
 )";
+
+// Version 2: updates of a session (every part sent extends its life) no longer touch an index, so
+// PostgreSQL updates the row in place (HOT) instead of leaving a dead index entry each time;
+// expired sessions are found by a scan of the small table. The large values (level records,
+// parts, files) are compressed with LZ4 where the server has it, several times faster than
+// its default compression.
+constexpr const char* SCHEMA_V2 = R"(
+DROP INDEX IF EXISTS uploads_expires;
+DO $$ BEGIN
+  IF EXISTS (SELECT 1 FROM pg_settings WHERE name = 'default_toast_compression' AND 'lz4' = ANY (enumvals)) THEN
+    ALTER TABLE level_sets ALTER COLUMN record SET COMPRESSION lz4;
+    ALTER TABLE upload_parts ALTER COLUMN bytes SET COMPRESSION lz4;
+    ALTER TABLE files ALTER COLUMN bytes SET COMPRESSION lz4;
+  END IF;
+END $$;
+)";
+
+// How long a count of the live sessions (for the flood guard) stands in for a new one.
+constexpr std::chrono::seconds SESSION_COUNT_LIFE{1};
 
 // One parameter: text (numbers, IDs) or binary (bytes).
 struct Param {
@@ -207,24 +228,52 @@ class PostgresStore final : public Store {
       if (version > SCHEMA_VERSION)
         throw StoreError("postgresql: the database has schema version " + std::to_string(version) +
                          ", newer than this server's " + std::to_string(SCHEMA_VERSION));
-      if (version < 1) {
-        c.exec(SCHEMA_V1);
-        c.run("INSERT INTO schema_version (version) VALUES ($1)", {num(SCHEMA_VERSION)});
-      }
+      if (version < 1) c.exec(SCHEMA_V1);
+      if (version < 2) c.exec(SCHEMA_V2);
+      if (version == 0) c.run("INSERT INTO schema_version (version) VALUES ($1)", {num(SCHEMA_VERSION)});
+      else if (version < SCHEMA_VERSION) c.run("UPDATE schema_version SET version = $1", {num(SCHEMA_VERSION)});
       t.commit();
       return 0;
     });
   }
 
   bool OpenUpload(std::string_view id, Seconds now, Seconds expires, std::size_t max_open) override {
-    // The count is a guard against floods, not an exact quota: two processes may both pass it.
-    return call([&](Connection& c) {
-      return c.run("INSERT INTO uploads (id, size, parts, closed, expires) "
-                   "SELECT $1, 0, 0, false, $3 WHERE (SELECT count(*) FROM uploads WHERE expires > $2) < $4 "
-                   "RETURNING id",
-                   {text(id), num(now), num(expires), num(static_cast<std::int64_t>(max_open))})
-                 .rows() == 1;
+    // The count is a guard against floods, not an exact quota: two processes (or two requests at
+    // once) may both pass it. Counting scans every session row, dead versions included, which
+    // under a steady stream of uploads costs more than the rest of the session's statements
+    // together; so a count stands for a second, with this process's own opens added and takes
+    // taken off. That bound never falls below the sessions this process can know of (expiry
+    // only lowers the real count), so in one process the guard answers as an exact count would:
+    // the rows are counted whenever the bound reaches the limit.
+    const auto steady = std::chrono::steady_clock::now();
+    bool count;
+    {
+      std::lock_guard lock(sessions_mutex_);
+      count = session_bound_ < 0 || session_bound_ >= static_cast<std::int64_t>(max_open) ||
+              steady - counted_at_ > SESSION_COUNT_LIFE;
+    }
+    if (!count) {
+      const bool opened = call([&](Connection& c) {
+        return c.run("INSERT INTO uploads (id, size, parts, closed, expires) VALUES ($1, 0, 0, false, $2) RETURNING id",
+                     {text(id), num(expires)})
+                   .rows() == 1;
+      });
+      std::lock_guard lock(sessions_mutex_);
+      if (opened && session_bound_ >= 0) ++session_bound_;
+      return opened;
+    }
+    const Result r = call([&](Connection& c) {
+      return c.run("WITH live AS (SELECT count(*) AS n FROM uploads WHERE expires > $2), "
+                   "opened AS (INSERT INTO uploads (id, size, parts, closed, expires) "
+                   "  SELECT $1, 0, 0, false, $3 FROM live WHERE n < $4 RETURNING id) "
+                   "SELECT n, (SELECT count(*) FROM opened) FROM live",
+                   {text(id), num(now), num(expires), num(static_cast<std::int64_t>(max_open))});
     });
+    const bool opened = r.integer(0, 1) == 1;
+    std::lock_guard lock(sessions_mutex_);
+    session_bound_ = r.integer(0, 0) + (opened ? 1 : 0);
+    counted_at_ = steady;
+    return opened;
   }
 
   AppendResult AppendUpload(std::string_view id, std::string_view data, std::size_t limit, Seconds now,
@@ -267,6 +316,8 @@ class PostgresStore final : public Store {
       std::string data;
       for (auto& [seq, b] : ordered) data += b;
       t.commit();
+      std::lock_guard lock(sessions_mutex_);
+      if (session_bound_ > 0) --session_bound_;
       return data;
     });
   }
@@ -401,6 +452,9 @@ class PostgresStore final : public Store {
   }
 
   Pool<Connection> pool_;
+  std::mutex sessions_mutex_;
+  std::int64_t session_bound_ = -1;  // live sessions at most, as this process knows; -1: count
+  std::chrono::steady_clock::time_point counted_at_;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // sessions (order, single use, expiry, limits), stored files, the world table (only a better
 // demo enters, concurrent offers leave the best), level sets and messages.
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <atomic>
 #include <thread>
@@ -189,6 +190,34 @@ TEST_P(StoreTest, ReopeningKeepsEverything) {
   store_ = GetParam().open(folder_.path());
   EXPECT_EQ(s().BestDemo(1, 2)->file_id, "keep");
   EXPECT_EQ(s().AppendUpload("open", "x", 10, T, T + LIFE), AppendResult::appended) << "sessions live in the store";
+}
+
+// PostgreSQL's schema across versions: a database of an older version is upgraded in place and
+// keeps its data; one of a newer version is refused.
+TEST(PostgresSchema, AnOlderDatabaseIsUpgradedAndANewerOneRefused) {
+  pg_cluster::Cluster* cluster = pg_cluster::Shared();
+  if (!cluster) GTEST_SKIP() << "PostgreSQL is not installed here";
+  const std::string conninfo = cluster->NewDatabase();
+  ASSERT_TRUE(OpenPostgresStore(conninfo)->OfferDemo(entry(2, 5, "kept"), "bytes"));
+  auto sql = [&](const char* text) {
+    PGconn* c = PQconnectdb(conninfo.c_str());
+    PGresult* r = PQexec(c, text);
+    const std::string value = PQresultStatus(r) == PGRES_TUPLES_OK ? PQgetvalue(r, 0, 0) : PQresultErrorMessage(r);
+    PQclear(r);
+    PQfinish(c);
+    return value;
+  };
+  // Version 1 as it was: the sessions' expiry index, and the version it says.
+  sql("CREATE INDEX uploads_expires ON uploads (expires)");
+  sql("UPDATE schema_version SET version = 1");
+  const auto store = OpenPostgresStore(conninfo);
+  EXPECT_EQ(store->BestDemo(1, 2)->file_id, "kept");
+  EXPECT_EQ(sql("SELECT version::text FROM schema_version"), "2");
+  EXPECT_EQ(sql("SELECT count(*)::text FROM schema_version"), "1");
+  EXPECT_EQ(sql("SELECT (to_regclass('uploads_expires') IS NULL)::text"), "true");
+
+  sql("UPDATE schema_version SET version = 3");
+  EXPECT_THROW(OpenPostgresStore(conninfo), StoreError);
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, StoreTest, ::testing::ValuesIn(store_backends::All()),
