@@ -44,6 +44,10 @@ Answer PutDemo(Services& s, const RequestTarget& t) {
     LogLine("demo refused: " + verdict->reason);
     return StatusAnswer(status::BAD_DEMO);
   }
+  // A level's best only ever rises, so a demo not above the best read now would not be above it
+  // when offered either: answered without the offer, which has to wait its turn on the best.
+  const std::optional<DemoEntry> best = s.store.BestDemo(verdict->pack_id, verdict->level);
+  if (best && best->score >= verdict->score) return StatusAnswer(status::TOO_LOW);
   DemoEntry entry{verdict->pack_id, verdict->level, verdict->player, verdict->score, verdict->frames, now, RandomId()};
   return StatusAnswer(s.store.OfferDemo(entry, *file) ? status::DONE : status::TOO_LOW);
 }
