@@ -17,10 +17,14 @@
 // Configurations, all in one run: one process on SQLite, one process on PostgreSQL and two
 // processes on one PostgreSQL database (each client uploading to one and downloading from the
 // other); PostgreSQL is a throw-away cluster of the tool's own (tests/server/pg_cluster.h).
+#include <dirent.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -90,6 +94,60 @@ std::string server_side(const std::vector<std::string>& logs) {
   return text;
 }
 
+// The CPU seconds (user and system) that the processes of the trees under `roots` have used so
+// far, read from /proc; processes that ended are not counted.
+double tree_cpu_seconds(const std::vector<pid_t>& roots) {
+  std::map<pid_t, std::pair<pid_t, double>> procs;  // pid → (parent, seconds)
+  DIR* dir = opendir("/proc");
+  if (!dir) return 0;
+  const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
+  while (const dirent* e = readdir(dir)) {
+    const pid_t pid = static_cast<pid_t>(std::atoi(e->d_name));
+    if (pid <= 0) continue;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(in, line)) continue;
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream f(line.substr(close + 2));
+    std::string field;
+    std::vector<std::string> fields;
+    while (f >> field && fields.size() < 13) fields.push_back(field);
+    if (fields.size() < 13) continue;  // state ppid … utime stime: fields 3, 4, 14, 15 of the line
+    procs[pid] = {static_cast<pid_t>(std::stol(fields[1])), (std::stod(fields[11]) + std::stod(fields[12])) / tick};
+  }
+  closedir(dir);
+  double total = 0;
+  for (const auto& [pid, info] : procs) {
+    for (pid_t p = pid; p > 1;) {
+      if (std::find(roots.begin(), roots.end(), p) != roots.end()) {
+        total += info.second;
+        break;
+      }
+      const auto it = procs.find(p);
+      if (it == procs.end()) break;
+      p = it->second.first;
+    }
+  }
+  return total;
+}
+
+double own_cpu_seconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// The cluster's postmaster, from its pid file.
+pid_t postmaster() {
+  if (!pg_cluster::Shared()) return 0;
+  std::ifstream in(pg_cluster::Shared()->folder() / "data" / "postmaster.pid");
+  long pid = 0;
+  in >> pid;
+  return static_cast<pid_t>(pid);
+}
+
 struct Config {
   std::string name;
   int processes;
@@ -127,6 +185,18 @@ Outcome run(const Settings& s, const Config& c) {
   o.clients = s.clients;
   o.rounds = s.rounds;
   o.time_limit = std::chrono::seconds(s.seconds);
+  // CPU seconds of the clients (this process), the servers and the database during the load.
+  std::vector<pid_t> server_pids;
+  for (auto& p : servers) server_pids.push_back(p->pid());
+  const pid_t db = c.postgres ? postmaster() : 0;
+  double cpu[3][2] = {};
+  auto sample = [&](int at) {
+    cpu[0][at] = own_cpu_seconds();
+    cpu[1][at] = tree_cpu_seconds(server_pids);
+    cpu[2][at] = db ? tree_cpu_seconds({db}) : 0;
+  };
+  o.load_starts = [&] { sample(0); };
+  o.load_ended = [&] { sample(1); };
   pin(s.client_cpus);
   load_harness::Report r = load_harness::Run(o, seed);
   std::vector<std::string> logs;
@@ -140,7 +210,11 @@ Outcome run(const Settings& s, const Config& c) {
 
   std::printf("%s, %d clients, %zu rounds:\n", c.name.c_str(), s.clients, r.rounds);
   std::printf("  mixed load: %s\n", load_harness::Describe(r.load).c_str());
+  std::printf("              %s\n", load_harness::DescribeTail(r.load).c_str());
   std::printf("  anchor:     %s\n", load_harness::Describe(r.anchor).c_str());
+  const double secs = std::max(r.load.seconds, 1e-9);
+  std::printf("  CPU in use during the load (cores): clients %.2f, servers %.2f, database %.2f\n",
+              (cpu[0][1] - cpu[0][0]) / secs, (cpu[1][1] - cpu[1][0]) / secs, (cpu[2][1] - cpu[2][0]) / secs);
   std::printf("  level sets accepted %zu, demos entered %zu, too low %zu\n", r.level_sets_accepted, r.demos_entered,
               r.demos_too_low);
   std::printf("  the servers' own time per request:\n%s", server_side(logs).c_str());

@@ -162,7 +162,7 @@ double percentile(std::vector<double>& v, double p) {
   return v[at];
 }
 
-Figures figures(const std::vector<wire_client::Timing>& timings, double seconds) {
+Figures figures(const std::vector<wire_client::Timing>& timings, Clock::time_point start, double seconds) {
   Figures f;
   f.requests = timings.size();
   f.seconds = seconds;
@@ -177,12 +177,18 @@ Figures figures(const std::vector<wire_client::Timing>& timings, double seconds)
   f.p99_ms = percentile(all, 0.99);
   f.max_ms = all.empty() ? 0 : all.back();
   for (auto& [kind, v] : by_kind) f.p99_by_kind[kind] = percentile(v, 0.99);
+  f.tail_by_tenth.assign(10, 0);
+  for (const auto& t : timings)
+    if (t.ms > f.p99_ms && seconds > 0) {
+      const double at = std::chrono::duration<double>(t.start - start).count() / seconds;
+      ++f.tail_by_tenth[std::clamp(static_cast<std::size_t>(at * 10), std::size_t{0}, std::size_t{9})];
+    }
   return f;
 }
 
 // Releases every thread at once, so that all clients are in flight together.
 template <class Body>
-double run_together(int clients, Body body) {
+double run_together(int clients, Body body, Clock::time_point* started = nullptr) {
   std::mutex m;
   std::condition_variable cv;
   int ready = 0;
@@ -204,6 +210,7 @@ double run_together(int clients, Body body) {
     go = true;
   }
   const auto start = Clock::now();
+  if (started) *started = start;
   cv.notify_all();
   for (auto& t : threads) t.join();
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -231,22 +238,28 @@ Report Run(const Options& o, const Seed& seed) {
   const std::vector<ClientData> data = make_data(o, shared);
 
   const auto deadline = Clock::now() + o.time_limit;
-  const double seconds =
-      run_together(o.clients, [&](int c) { run_client(c, o, data[static_cast<std::size_t>(c)], seed, shared, deadline); });
-  report.load = figures(shared.timings, seconds);
+  Clock::time_point started;
+  if (o.load_starts) o.load_starts();
+  const double seconds = run_together(
+      o.clients, [&](int c) { run_client(c, o, data[static_cast<std::size_t>(c)], seed, shared, deadline); }, &started);
+  if (o.load_ended) o.load_ended();
+  report.load = figures(shared.timings, started, seconds);
 
   // The anchor: as many requests per client as the load made, on a page that reads no store.
   const int per_client = std::max(1, static_cast<int>(report.load.requests / static_cast<std::size_t>(o.clients)));
   std::vector<std::vector<wire_client::Timing>> anchor(static_cast<std::size_t>(o.clients));
-  const double anchor_seconds = run_together(o.clients, [&](int c) {
+  const double anchor_seconds = run_together(
+      o.clients,
+      [&](int c) {
     wire_client::Client client(o.upload_to[static_cast<std::size_t>(c) % o.upload_to.size()]);
     for (int i = 0; i < per_client; ++i)
       if (!client.Get("/updates/updates.cgi?TUMBLIX=b138", "anchor")) shared.error("anchor: " + client.error);
     anchor[static_cast<std::size_t>(c)] = std::move(client.timings);
-  });
+      },
+      &started);
   std::vector<wire_client::Timing> all;
   for (auto& a : anchor) all.insert(all.end(), a.begin(), a.end());
-  report.anchor = figures(all, anchor_seconds);
+  report.anchor = figures(all, started, anchor_seconds);
 
   // What Verify compares the store with.
   struct Expect {
@@ -306,6 +319,12 @@ std::string Describe(const Figures& f) {
     }
     text += ")";
   }
+  return text;
+}
+
+std::string DescribeTail(const Figures& f) {
+  std::string text = "the slowest 1% by tenth of the run:";
+  for (std::size_t n : f.tail_by_tenth) text += " " + std::to_string(n);
   return text;
 }
 

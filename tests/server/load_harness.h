@@ -27,6 +27,9 @@ struct Options {
   std::chrono::milliseconds time_limit{20000};  // the run stops starting rounds after this
   // Called once by the first client to reach half its rounds (a database restart, say).
   std::function<void()> midway;
+  // Called right before the clients are let go on the mixed load and right after the last one
+  // ends (the load tool reads the processes' CPU times there).
+  std::function<void()> load_starts, load_ended;
   // A failure of the server's store ("#!store") counts as expected, not as an error: the run
   // continues, and only what was accepted must be found.
   bool tolerate_store_failures = false;
@@ -38,6 +41,9 @@ struct Figures {
   double per_second = 0;
   double p50_ms = 0, p99_ms = 0, max_ms = 0;
   std::map<std::string, double> p99_by_kind;
+  // The requests slower than the p99 by when they started, in tenths of the run: whether the
+  // tail is a burst or spread over the run.
+  std::vector<std::size_t> tail_by_tenth;
 };
 
 struct Report {
@@ -70,5 +76,7 @@ void Verify(Report& report, server::Store& store);
 
 // "requests 12345 in 3.02 s: 4087/s, p50 1.2 ms, p99 9.8 ms (upload 9.9, download 9.1, page 11.0)"
 std::string Describe(const Figures& f);
+// "the slowest 1% by tenth of the run: 40 12 9 …"
+std::string DescribeTail(const Figures& f);
 
 }  // namespace load_harness

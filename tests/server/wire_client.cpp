@@ -106,7 +106,7 @@ std::optional<std::string> Client::Get(const std::string& target, const char* ki
   const auto start = std::chrono::steady_clock::now();
   const Endpoint& to = next();
   std::optional<std::string> answer = Exchange(to, RequestBytes(to.host, target, proxy_));
-  timings.push_back({kind, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()});
+  timings.push_back({kind, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(), start});
   std::string why;
   if (!answer) {
     fail("no answer to " + target.substr(0, 48));

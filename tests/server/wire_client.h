@@ -39,6 +39,7 @@ bool WellFormed(std::string_view answer, std::string* why);
 struct Timing {
   std::string kind;  // "upload", "download", "page", …
   double ms;
+  std::chrono::steady_clock::time_point start;
 };
 
 class Client {
