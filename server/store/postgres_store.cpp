@@ -16,6 +16,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <limits>
@@ -78,6 +79,69 @@ END $$;
 
 // How long a count of the live sessions (for the flood guard) stands in for a new one.
 constexpr std::chrono::seconds SESSION_COUNT_LIFE{1};
+
+// The statements of the store calls, each prepared on every connection when it opens: preparing
+// also loads what the server needs to know of the tables, which a fresh connection would
+// otherwise do in the middle of its first requests.
+constexpr const char* SQL_OPEN_SESSION =
+    "INSERT INTO uploads (id, size, parts, closed, expires) VALUES ($1, 0, 0, false, $2) RETURNING id";
+constexpr const char* SQL_OPEN_SESSION_COUNTED =
+    "WITH live AS (SELECT count(*) AS n FROM uploads WHERE expires > $2), "
+    "opened AS (INSERT INTO uploads (id, size, parts, closed, expires) "
+    "  SELECT $1, 0, 0, false, $3 FROM live WHERE n < $4 RETURNING id) "
+    "SELECT n, (SELECT count(*) FROM opened) FROM live";
+constexpr const char* SQL_APPEND_PART =
+    "WITH s AS (UPDATE uploads SET size = size + $3, parts = parts + 1, expires = $5 "
+    "  WHERE id = $1 AND NOT closed AND expires > $4 AND size + $3 <= $6 RETURNING parts - 1 AS seq) "
+    "INSERT INTO upload_parts (upload_id, seq, bytes) SELECT $1, seq, $2 FROM s RETURNING seq";
+constexpr const char* SQL_SESSION_STATE =
+    "SELECT closed FROM uploads WHERE id = $1 AND expires > $2";
+constexpr const char* SQL_CLOSE_SESSION =
+    "UPDATE uploads SET closed = true, expires = $3 WHERE id = $1 AND NOT closed AND expires > $2 "
+    "RETURNING id";
+constexpr const char* SQL_TAKE_SESSION =
+    "DELETE FROM uploads WHERE id = $1 AND closed AND expires > $2 RETURNING id";
+constexpr const char* SQL_TAKE_PARTS =
+    "DELETE FROM upload_parts WHERE upload_id = $1 RETURNING seq, bytes";
+constexpr const char* SQL_PURGE_PARTS =
+    "DELETE FROM upload_parts WHERE upload_id IN (SELECT id FROM uploads WHERE expires <= $1)";
+constexpr const char* SQL_PURGE_SESSIONS =
+    "DELETE FROM uploads WHERE expires <= $1 RETURNING id";
+constexpr const char* SQL_READ_FILE =
+    "SELECT length(bytes)::bigint, substring(bytes FROM $2::integer FOR $3::integer) "
+    "FROM files WHERE id = $1";
+constexpr const char* SQL_OFFER_DEMO =
+    "WITH n AS (SELECT nextval('demos_number_seq') AS number), "
+    "best AS (INSERT INTO best_demos AS b (pack_id, level, score, demo_number) "
+    "  SELECT $1, $2, $3, number FROM n "
+    "  ON CONFLICT (pack_id, level) DO UPDATE SET score = EXCLUDED.score, "
+    "    demo_number = EXCLUDED.demo_number WHERE b.score < EXCLUDED.score "
+    "  RETURNING demo_number), "
+    "f AS (INSERT INTO files (id, bytes, created) SELECT $7, $8, $6 FROM best RETURNING id) "
+    "INSERT INTO demos (number, pack_id, level, player, score, frames, created, file_id) "
+    "SELECT best.demo_number, $1, $2, $4, $3, $5, $6, f.id FROM best, f RETURNING number";
+constexpr const char* SQL_BEST_DEMO =
+    "SELECT d.pack_id, d.level, d.player, d.score, d.frames, d.created, d.file_id "
+    "FROM best_demos b JOIN demos d ON d.number = b.demo_number "
+    "WHERE b.pack_id = $1 AND b.level = $2";
+constexpr const char* SQL_DEMO_TABLE =
+    "SELECT pack_id, level, player, score, frames, created, file_id FROM ("
+    "  SELECT *, row_number() OVER (PARTITION BY level ORDER BY score DESC, number) AS rank"
+    "  FROM demos WHERE pack_id = $1) ranked WHERE rank <= $2 ORDER BY level, rank";
+constexpr const char* SQL_ADD_LEVEL_SET =
+    "INSERT INTO level_sets (pack_name, level_count, sender1, sender2, created, record) "
+    "VALUES ($1, $2, $3, $4, $5, $6) RETURNING number";
+constexpr const char* SQL_LEVEL_SETS =
+    "SELECT number, pack_name, level_count, sender1, sender2, created FROM level_sets "
+    "ORDER BY number DESC LIMIT $1";
+constexpr const char* SQL_LEVEL_SET_RECORD =
+    "SELECT record FROM level_sets WHERE number = $1";
+constexpr const char* SQL_ADD_MESSAGE =
+    "INSERT INTO messages (name, text, created) VALUES ($1, $2, $3) RETURNING number";
+constexpr const char* SQL_MESSAGES =
+    "SELECT number, name, text, created FROM messages ORDER BY number DESC LIMIT $1";
+constexpr const char* STORE_STATEMENTS[] = {
+    SQL_OPEN_SESSION, SQL_OPEN_SESSION_COUNTED, SQL_APPEND_PART, SQL_SESSION_STATE, SQL_CLOSE_SESSION, SQL_TAKE_SESSION, SQL_TAKE_PARTS, SQL_PURGE_PARTS, SQL_PURGE_SESSIONS, SQL_READ_FILE, SQL_OFFER_DEMO, SQL_BEST_DEMO, SQL_DEMO_TABLE, SQL_ADD_LEVEL_SET, SQL_LEVEL_SETS, SQL_LEVEL_SET_RECORD, SQL_ADD_MESSAGE, SQL_MESSAGES};
 
 // One parameter: text (numbers, IDs) or binary (bytes).
 struct Param {
@@ -148,15 +212,26 @@ class Connection {
     PQclear(r);
   }
 
-  // Runs a statement, prepared on this connection the first time it is used.
-  Result run(const char* sql, const std::vector<Param>& params) {
+  // Prepares a statement on this connection unless it is already; its name.
+  const std::string& prepare(const char* sql) {
     auto it = prepared_.find(sql);
     if (it == prepared_.end()) {
       const std::string name = "s" + std::to_string(prepared_.size());
-      Result r(PQprepare(c_, name.c_str(), sql, static_cast<int>(params.size()), nullptr));
+      Result r(PQprepare(c_, name.c_str(), sql, 0, nullptr));
       check(r);
       it = prepared_.emplace(sql, name).first;
     }
+    return it->second;
+  }
+
+  // Prepares every store statement.
+  void warm() {
+    for (const char* sql : STORE_STATEMENTS) prepare(sql);
+  }
+
+  // Runs a statement, prepared on this connection the first time it is used.
+  Result run(const char* sql, const std::vector<Param>& params) {
+    const std::string& name = prepare(sql);
     std::vector<const char*> values;
     std::vector<int> lengths, formats;
     for (const Param& p : params) {
@@ -164,7 +239,7 @@ class Connection {
       lengths.push_back(static_cast<int>(p.value.size()));
       formats.push_back(p.binary ? 1 : 0);
     }
-    Result r(PQexecPrepared(c_, it->second.c_str(), static_cast<int>(params.size()), values.data(), lengths.data(),
+    Result r(PQexecPrepared(c_, name.c_str(), static_cast<int>(params.size()), values.data(), lengths.data(),
                             formats.data(), 1));
     check(r);
     return r;
@@ -216,7 +291,12 @@ DemoEntry read_entry(const Result& r, int row) {
 class PostgresStore final : public Store {
  public:
   explicit PostgresStore(const std::string& conninfo)
-      : pool_(POOL_SIZE, [conninfo] { return std::make_unique<Connection>(conninfo); },
+      : pool_(POOL_SIZE,
+              [this, conninfo] {
+                auto c = std::make_unique<Connection>(conninfo);
+                if (schema_ready_) c->warm();
+                return c;
+              },
               [](Connection& c) { return c.alive(); }) {
     call([&](Connection& c) {
       Transaction t(c);
@@ -254,7 +334,7 @@ class PostgresStore final : public Store {
     }
     if (!count) {
       const bool opened = call([&](Connection& c) {
-        return c.run("INSERT INTO uploads (id, size, parts, closed, expires) VALUES ($1, 0, 0, false, $2) RETURNING id",
+        return c.run(SQL_OPEN_SESSION,
                      {text(id), num(expires)})
                    .rows() == 1;
       });
@@ -263,10 +343,7 @@ class PostgresStore final : public Store {
       return opened;
     }
     const Result r = call([&](Connection& c) {
-      return c.run("WITH live AS (SELECT count(*) AS n FROM uploads WHERE expires > $2), "
-                   "opened AS (INSERT INTO uploads (id, size, parts, closed, expires) "
-                   "  SELECT $1, 0, 0, false, $3 FROM live WHERE n < $4 RETURNING id) "
-                   "SELECT n, (SELECT count(*) FROM opened) FROM live",
+      return c.run(SQL_OPEN_SESSION_COUNTED,
                    {text(id), num(now), num(expires), num(static_cast<std::int64_t>(max_open))});
     });
     const bool opened = r.integer(0, 1) == 1;
@@ -279,15 +356,12 @@ class PostgresStore final : public Store {
   AppendResult AppendUpload(std::string_view id, std::string_view data, std::size_t limit, Seconds now,
                             Seconds expires) override {
     return call([&](Connection& c) {
-      const Result r = c.run(
-          "WITH s AS (UPDATE uploads SET size = size + $3, parts = parts + 1, expires = $5 "
-          "  WHERE id = $1 AND NOT closed AND expires > $4 AND size + $3 <= $6 RETURNING parts - 1 AS seq) "
-          "INSERT INTO upload_parts (upload_id, seq, bytes) SELECT $1, seq, $2 FROM s RETURNING seq",
+      const Result r = c.run(SQL_APPEND_PART,
           {text(id), bytes(data), num(static_cast<std::int64_t>(data.size())), num(now), num(expires),
            num(static_cast<std::int64_t>(limit))});
       if (r.rows() == 1) return AppendResult::appended;
       // Refused: say why (the state may have moved on since, which changes nothing written).
-      const Result s = c.run("SELECT closed FROM uploads WHERE id = $1 AND expires > $2", {text(id), num(now)});
+      const Result s = c.run(SQL_SESSION_STATE, {text(id), num(now)});
       if (s.rows() == 0) return AppendResult::no_session;
       return s.integer(0, 0) ? AppendResult::closed : AppendResult::too_large;
     });
@@ -295,8 +369,7 @@ class PostgresStore final : public Store {
 
   bool CloseUpload(std::string_view id, Seconds now, Seconds expires) override {
     return call([&](Connection& c) {
-      return c.run("UPDATE uploads SET closed = true, expires = $3 WHERE id = $1 AND NOT closed AND expires > $2 "
-                   "RETURNING id",
+      return c.run(SQL_CLOSE_SESSION,
                    {text(id), num(now), num(expires)})
                  .rows() == 1;
     });
@@ -305,11 +378,11 @@ class PostgresStore final : public Store {
   std::optional<std::string> TakeUpload(std::string_view id, Seconds now) override {
     return call([&](Connection& c) -> std::optional<std::string> {
       Transaction t(c);
-      if (c.run("DELETE FROM uploads WHERE id = $1 AND closed AND expires > $2 RETURNING id", {text(id), num(now)})
+      if (c.run(SQL_TAKE_SESSION, {text(id), num(now)})
               .rows() == 0)
         return std::nullopt;
       const Result parts =
-          c.run("DELETE FROM upload_parts WHERE upload_id = $1 RETURNING seq, bytes", {text(id)});
+          c.run(SQL_TAKE_PARTS, {text(id)});
       std::vector<std::pair<std::int64_t, std::string>> ordered;
       for (int i = 0; i < parts.rows(); ++i) ordered.emplace_back(parts.integer(i, 0), parts.bytes(i, 1));
       std::sort(ordered.begin(), ordered.end());
@@ -325,8 +398,8 @@ class PostgresStore final : public Store {
   std::size_t PurgeUploads(Seconds now) override {
     return call([&](Connection& c) {
       Transaction t(c);
-      c.run("DELETE FROM upload_parts WHERE upload_id IN (SELECT id FROM uploads WHERE expires <= $1)", {num(now)});
-      const Result r = c.run("DELETE FROM uploads WHERE expires <= $1 RETURNING id", {num(now)});
+      c.run(SQL_PURGE_PARTS, {num(now)});
+      const Result r = c.run(SQL_PURGE_SESSIONS, {num(now)});
       t.commit();
       return static_cast<std::size_t>(r.rows());
     });
@@ -336,8 +409,7 @@ class PostgresStore final : public Store {
     // substring counts from 1 and takes 32-bit positions; a slice beyond every file is empty.
     const std::uint64_t from = std::min<std::uint64_t>(offset, std::numeric_limits<std::int32_t>::max() - 1) + 1;
     return call([&](Connection& c) -> std::optional<FileSlice> {
-      const Result r = c.run("SELECT length(bytes)::bigint, substring(bytes FROM $2::integer FOR $3::integer) "
-                             "FROM files WHERE id = $1",
+      const Result r = c.run(SQL_READ_FILE,
                              {text(id), num(static_cast<std::int64_t>(from)), num(length)});
       if (r.rows() == 0) return std::nullopt;
       return FileSlice{static_cast<std::uint64_t>(r.integer(0, 0)), r.bytes(0, 1)};
@@ -348,15 +420,7 @@ class PostgresStore final : public Store {
     // One statement: the best row is taken (or locked, and its score compared as committed),
     // and only then are the file and the entry written.
     return call([&](Connection& c) {
-      return c.run("WITH n AS (SELECT nextval('demos_number_seq') AS number), "
-                   "best AS (INSERT INTO best_demos AS b (pack_id, level, score, demo_number) "
-                   "  SELECT $1, $2, $3, number FROM n "
-                   "  ON CONFLICT (pack_id, level) DO UPDATE SET score = EXCLUDED.score, "
-                   "    demo_number = EXCLUDED.demo_number WHERE b.score < EXCLUDED.score "
-                   "  RETURNING demo_number), "
-                   "f AS (INSERT INTO files (id, bytes, created) SELECT $7, $8, $6 FROM best RETURNING id) "
-                   "INSERT INTO demos (number, pack_id, level, player, score, frames, created, file_id) "
-                   "SELECT best.demo_number, $1, $2, $4, $3, $5, $6, f.id FROM best, f RETURNING number",
+      return c.run(SQL_OFFER_DEMO,
                    {num(e.pack_id), num(e.level), num(e.score), bytes(e.player), num(e.frames), num(e.time),
                     text(e.file_id), bytes(file)})
                  .rows() == 1;
@@ -365,9 +429,7 @@ class PostgresStore final : public Store {
 
   std::optional<DemoEntry> BestDemo(std::uint32_t pack_id, std::uint32_t level) override {
     return call([&](Connection& c) -> std::optional<DemoEntry> {
-      const Result r = c.run("SELECT d.pack_id, d.level, d.player, d.score, d.frames, d.created, d.file_id "
-                             "FROM best_demos b JOIN demos d ON d.number = b.demo_number "
-                             "WHERE b.pack_id = $1 AND b.level = $2",
+      const Result r = c.run(SQL_BEST_DEMO,
                              {num(pack_id), num(level)});
       if (r.rows() == 0) return std::nullopt;
       return read_entry(r, 0);
@@ -376,10 +438,7 @@ class PostgresStore final : public Store {
 
   std::vector<DemoEntry> DemoTable(std::uint32_t pack_id, std::size_t per_level) override {
     return call([&](Connection& c) {
-      const Result r = c.run(
-          "SELECT pack_id, level, player, score, frames, created, file_id FROM ("
-          "  SELECT *, row_number() OVER (PARTITION BY level ORDER BY score DESC, number) AS rank"
-          "  FROM demos WHERE pack_id = $1) ranked WHERE rank <= $2 ORDER BY level, rank",
+      const Result r = c.run(SQL_DEMO_TABLE,
           {num(pack_id), num(static_cast<std::int64_t>(per_level))});
       std::vector<DemoEntry> out;
       for (int i = 0; i < r.rows(); ++i) out.push_back(read_entry(r, i));
@@ -389,8 +448,7 @@ class PostgresStore final : public Store {
 
   std::int64_t AddLevelSet(const LevelSetInfo& info, std::string_view record) override {
     return call([&](Connection& c) {
-      return c.run("INSERT INTO level_sets (pack_name, level_count, sender1, sender2, created, record) "
-                   "VALUES ($1, $2, $3, $4, $5, $6) RETURNING number",
+      return c.run(SQL_ADD_LEVEL_SET,
                    {bytes(info.pack_name), num(info.level_count), bytes(info.sender1), bytes(info.sender2),
                     num(info.time), bytes(record)})
           .integer(0, 0);
@@ -399,8 +457,7 @@ class PostgresStore final : public Store {
 
   std::vector<LevelSetInfo> LevelSets(std::size_t limit) override {
     return call([&](Connection& c) {
-      const Result r = c.run("SELECT number, pack_name, level_count, sender1, sender2, created FROM level_sets "
-                             "ORDER BY number DESC LIMIT $1",
+      const Result r = c.run(SQL_LEVEL_SETS,
                              {num(static_cast<std::int64_t>(limit))});
       std::vector<LevelSetInfo> out;
       for (int i = 0; i < r.rows(); ++i)
@@ -412,7 +469,7 @@ class PostgresStore final : public Store {
 
   std::optional<std::string> LevelSetRecord(std::int64_t number) override {
     return call([&](Connection& c) -> std::optional<std::string> {
-      const Result r = c.run("SELECT record FROM level_sets WHERE number = $1", {num(number)});
+      const Result r = c.run(SQL_LEVEL_SET_RECORD, {num(number)});
       if (r.rows() == 0) return std::nullopt;
       return r.bytes(0, 0);
     });
@@ -420,7 +477,7 @@ class PostgresStore final : public Store {
 
   std::int64_t AddMessage(std::string_view name, std::string_view message, Seconds now) override {
     return call([&](Connection& c) {
-      return c.run("INSERT INTO messages (name, text, created) VALUES ($1, $2, $3) RETURNING number",
+      return c.run(SQL_ADD_MESSAGE,
                    {bytes(name), bytes(message), num(now)})
           .integer(0, 0);
     });
@@ -428,7 +485,7 @@ class PostgresStore final : public Store {
 
   std::vector<Message> Messages(std::size_t limit) override {
     return call([&](Connection& c) {
-      const Result r = c.run("SELECT number, name, text, created FROM messages ORDER BY number DESC LIMIT $1",
+      const Result r = c.run(SQL_MESSAGES,
                              {num(static_cast<std::int64_t>(limit))});
       std::vector<Message> out;
       for (int i = 0; i < r.rows(); ++i) out.push_back({r.integer(i, 0), r.bytes(i, 1), r.bytes(i, 2), r.integer(i, 3)});
@@ -452,6 +509,7 @@ class PostgresStore final : public Store {
   }
 
   Pool<Connection> pool_;
+  std::atomic<bool> schema_ready_{false};  // from then on, connections are warmed as they open
   std::mutex sessions_mutex_;
   std::int64_t session_bound_ = -1;  // live sessions at most, as this process knows; -1: count
   std::chrono::steady_clock::time_point counted_at_;
