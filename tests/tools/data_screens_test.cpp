@@ -314,6 +314,14 @@ TEST_F(Screens, CursorsKeepClearOfTheTextsTheyFrame) {
   for (int c = 0; c < 2; ++c) cases.push_back({"level panel: choice " + std::to_string(c) + " of 2", "midcur.gad", 3, 387, 365 + 30 * c, two});
   for (int c = 0; c < 4; ++c) cases.push_back({"level panel: choice " + std::to_string(c) + " of 4", "midcur.gad", 3, 387, 335 + 30 * c, four});
   cases.push_back({"level panel: the user boards' choice", "midcur.gad", 3, 387, 377, panel({{"Play level", 460, 380}})});
+  // The editor's clear confirmation and level choice, framed by its free board cursor.
+  cases.push_back({"the editor's Yes", "cursor.gad", 4, 470, 270, {{"Yes", 474, 280}, {">>No", 545, 280}}});
+  cases.push_back({"the editor's No", "cursor.gad", 4, 540, 270, {{"Yes", 474, 280}, {">>No", 545, 280}}});
+  for (int level = 1; level <= 200; ++level) {
+    const std::vector<Placed> texts = {{"-", 460, 400}, {std::to_string(level), 524 - static_cast<int>(assets::TextWidth(std::to_string(level), 1)) / 2, 400}, {"+", 580, 400}};
+    for (int focus = 0; focus < 3; ++focus)
+      cases.push_back({"the editor's level " + std::to_string(level) + " focus " + std::to_string(focus), "cursor.gad", 4, 437 + 60 * focus, 390, texts});
+  }
   // The options' panels.
   for (const auto& s : databuild::skin_plans()) {
     const std::string name = s.record.name.substr(0, 16);
@@ -335,7 +343,7 @@ TEST_F(Screens, CursorsKeepClearOfTheTextsTheyFrame) {
     const auto font = assets::LoadContainerFile(folder + "puzfont.gad");
     // Each cursor frame's pixels, relative to its corner.
     std::map<std::string, std::vector<std::vector<std::pair<int, int>>>> cursors;
-    for (const char* file : {"smalcur.gad", "midcur.gad", "bmenucur.gad", "mmenucur.gad"}) {
+    for (const char* file : {"smalcur.gad", "midcur.gad", "bmenucur.gad", "mmenucur.gad", "cursor.gad"}) {
       const auto c = assets::LoadContainerFile(folder + file);
       for (std::size_t f = 0; f < 4; ++f) {
         auto& pixels = cursors[file].emplace_back();

@@ -178,11 +178,34 @@ Frame reticle(int size, float inset, Rgb colour, Rgb light, int phase, float thi
   return to_frame(c, 0, 0, 0.5f, scale(colour, 0.4f));
 }
 
+// The free cursor: a thin ring in the frame's outer 2 pixels with heavy bright brackets at its
+// corners, pulsing in place. It also frames the editor's texts: "Yes" in its clear confirmation
+// and in its level choice a number of up to three digits, whose letters run from 3 to 52 pixels
+// right of the cursor's corner and from row 11 to 28; so the ring is thin at the sides and the
+// brackets stay in the rows above and below the letters. On the board the ring lies in the band
+// round the cell.
+Frame free_ring(int size, Rgb colour, Rgb light, int phase) {
+  constexpr float INSET = 0.15f, THIN = 1.75f, HEAVY = 3.5f, ARM = 9.0f;
+  Canvas c = make_canvas(size, size);
+  const float pulse = PULSE[phase & 3];
+  paint(c, 3, [&](float x, float y) {
+    const Vec2 p{x, y}, centre{size / 2.0f, size / 2.0f};
+    const float half = size / 2.0f - INSET;
+    const float box = sd_round_box(p, centre, {half, half}, 6);
+    const bool corner = std::fabs(x - centre.x) > half - ARM - 4 && std::fabs(y - centre.y) > half - ARM;
+    const float d = std::fmax(box, -(corner ? HEAVY : THIN) - box);
+    if (d > 0.8f) return Rgba{};
+    const Rgb col = corner || -box < 1.0f ? light : colour;
+    return opaque(clamp(scale(col, pulse)), coverage(d, 1.0f));
+  });
+  return to_frame(c, 0, 0, 0.5f, scale(colour, 0.4f));
+}
+
 }  // namespace
 
 std::vector<Frame> board_cursor(const Look& look) {
   std::vector<Frame> f;
-  for (int k = 0; k < 4; ++k) f.push_back(reticle(L::CURSOR, 1.5f, look.accent, look.accent_light, k, 1.8f, 3.5f, false));
+  for (int k = 0; k < 4; ++k) f.push_back(free_ring(L::CURSOR, look.accent, look.accent_light, k));
   for (int k = 0; k < 4; ++k) f.push_back(reticle(L::CURSOR, 1.5f, look.hold, look.hold_light, k, 3.5f, 4.5f, true));
   for (int k = 0; k < 4; ++k) f.push_back(f[static_cast<std::size_t>(k)]);
   for (int k = 0; k < 4; ++k) f.push_back(reticle(L::CURSOR, 1.5f, look.hold, look.hold_light, k, 1.8f, 3.5f, false));
