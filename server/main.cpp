@@ -83,7 +83,7 @@ int run(const Options& o) {
                        DemoCheckPool::Settings{.checkers = o.checkers});
   // The connection string may hold a password: it is never logged or shown.
   std::unique_ptr<Store> store =
-      o.store.empty() ? OpenSqliteStore((data / "tumblix.db").string()) : OpenPostgresStore(o.store);
+      o.store.empty() ? OpenSqliteStore((data / "tumblix.db").string()) : OpenPostgresStore(o.store, true);
   Services services{*store, checks, packs, SiteSettings{data / "skins", o.latest_build}};
   Site site(services);
   HttpServer http(site, o.listen);

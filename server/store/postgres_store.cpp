@@ -290,7 +290,7 @@ DemoEntry read_entry(const Result& r, int row) {
 
 class PostgresStore final : public Store {
  public:
-  explicit PostgresStore(const std::string& conninfo)
+  PostgresStore(const std::string& conninfo, bool open_all)
       : pool_(POOL_SIZE,
               [this, conninfo] {
                 auto c = std::make_unique<Connection>(conninfo);
@@ -315,6 +315,12 @@ class PostgresStore final : public Store {
       t.commit();
       return 0;
     });
+    schema_ready_ = true;
+    call([](Connection& c) {
+      c.warm();
+      return 0;
+    });
+    if (open_all) pool_.fill();
   }
 
   bool OpenUpload(std::string_view id, Seconds now, Seconds expires, std::size_t max_open) override {
@@ -517,8 +523,8 @@ class PostgresStore final : public Store {
 
 }  // namespace
 
-std::unique_ptr<Store> OpenPostgresStore(const std::string& conninfo) {
-  return std::make_unique<PostgresStore>(conninfo);
+std::unique_ptr<Store> OpenPostgresStore(const std::string& conninfo, bool open_all) {
+  return std::make_unique<PostgresStore>(conninfo, open_all);
 }
 
 }  // namespace server

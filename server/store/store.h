@@ -107,7 +107,9 @@ std::unique_ptr<Store> OpenSqliteStore(const std::string& path);
 
 // The shared store: a PostgreSQL database named by a libpq connection string
 // ("postgresql://user@host/db", "host=/run/pg dbname=tumblix"), for several server processes.
-// Throws StoreError when the database cannot be reached at start-up.
-std::unique_ptr<Store> OpenPostgresStore(const std::string& conninfo);
+// Throws StoreError when the database cannot be reached at start-up. With `open_all`, every
+// pooled connection is opened now (a server, before its first burst of requests); otherwise they
+// open as they are needed (tests, tools).
+std::unique_ptr<Store> OpenPostgresStore(const std::string& conninfo, bool open_all = false);
 
 }  // namespace server
