@@ -5,6 +5,8 @@
 
 #include "assets/config/configuration.h"
 #include "assets/skins/skins.h"
+#include "game/board_screen/particles.h"
+#include "game/board_screen/random.h"
 #include "game/puzzle/demo.h"
 #include "game/puzzle/pack_list.h"
 #include "game/puzzle/rules.h"
@@ -12,9 +14,7 @@
 #include "game/session/game_screen.h"
 #include "game/session/game_state.h"
 #include "game/session/menu_entries.h"
-#include "game/session/particles.h"
 #include "game/session/pause_menu.h"
-#include "game/session/random.h"
 #include "game/session/screen_draw.h"
 #include "game/session/tally.h"
 #include "platform/music/music.h"
@@ -119,7 +119,7 @@ void StartAttract() {
   auto demo = std::make_unique<puzzle::DemoRecord>();
   const puzzle::DemoListEntry* entry = nullptr;
   if (!puzzle::demo_list.empty()) {
-    entry = &puzzle::demo_list[Random(static_cast<std::uint32_t>(puzzle::demo_list.size()))];
+    entry = &puzzle::demo_list[board_screen::Random(static_cast<std::uint32_t>(puzzle::demo_list.size()))];
     if (!puzzle::LoadDemo(entry->level, entry->pack_id, *demo)) entry = nullptr;
   }
   bool listed = false;
@@ -166,7 +166,7 @@ void ContinueAfterLevel() {
   dxsystem::FrameHandler = PackDoneFrame;
   pack_done_delay = assets::CurrentSkin().celebration_delay;
   pack_done_countdown = 5;
-  ClearParticles();
+  board_screen::ClearParticles();
   sub_screen = SUB_SCREEN_PACK_DONE;
   DrawGameScreen();
 }
@@ -176,11 +176,11 @@ void PackDoneFrame() {
   if (pack_done_delay > 0) {
     --pack_done_delay;
   } else {
-    AdvanceParticles();
-    if (particle_count < 300) {
-      const int x = static_cast<int>(Random(320)) + 40;
-      const int y = static_cast<int>(Random(20)) + 20;
-      SpawnParticles(ParticleKind::pack_done, x, y);
+    board_screen::AdvanceParticles();
+    if (board_screen::particle_count < 300) {
+      const int x = static_cast<int>(board_screen::Random(320)) + 40;
+      const int y = static_cast<int>(board_screen::Random(20)) + 20;
+      board_screen::SpawnParticles(board_screen::ParticleKind::pack_done, x, y);
     }
     if (--pack_done_countdown == 0) {
       pack_done_countdown = 5;

@@ -7,12 +7,12 @@
 #include "assets/config/configuration.h"
 #include "assets/files/io_error.h"
 #include "assets/skins/skins.h"
+#include "game/board_screen/particles.h"
+#include "game/board_screen/random.h"
 #include "game/session/clock.h"
 #include "game/session/game_state.h"
-#include "game/session/particles.h"
 #include "game/session/pause_menu.h"
 #include "game/session/puzzle_hooks.h"
-#include "game/session/random.h"
 #include "game/session/run_game.h"
 #include "game/session/tally.h"
 #include "platform/display/dirty_list.h"
@@ -57,14 +57,14 @@ void ResetSession() {
   pause_menu = PauseMenu{};
   confirm_box = ConfirmBox{};
   shown_second = 0;
-  ClearParticles();
+  board_screen::ClearParticles();
   PlugPuzzleHooks();
 }
 
 void StartUpGame() {
   dxsystem::set_library_variant(dxsystem::LibraryVariant::game);
   dxsystem::init_dxsystem("Tumblix");
-  SeedRandom(dxsystem::host::window.tick_count());
+  board_screen::SeedRandom(dxsystem::host::window.tick_count());
   assets::LoadConfiguration();
   if (!dxsystem::set_DRX_videomode(800, 600, 16, assets::configuration.windowed, 0)) std::exit(1);
   dxsystem::init_dirty_list();

@@ -6,14 +6,15 @@
 #include "assets/config/configuration.h"
 #include "frontend/menu_text.h"
 #include "frontend/screen.h"
+#include "game/board_screen/block_counts.h"
+#include "game/board_screen/particles.h"
+#include "game/board_screen/random.h"
 #include "game/puzzle/board.h"
 #include "game/puzzle/draw_board.h"
 #include "game/puzzle/rules.h"
 #include "game/session/clock.h"
 #include "game/session/game_state.h"
-#include "game/session/particles.h"
 #include "game/session/pause_menu.h"
-#include "game/session/random.h"
 #include "game/session/tally.h"
 #include "platform/display/dirty_list.h"
 
@@ -69,26 +70,14 @@ void DrawBlockCounters() {
   if (!live()) return;
   DrawMenuFrame(IMAGE_COUNTER_ERASER, 0, 50, 371);
   if (puzzle::play.level_done) return;
-  int c = 0, r = 0;
-  for (int k = 2; k <= 10; ++k) {
-    const std::uint8_t kind = k == 10 ? std::uint8_t{puzzle::KIND_JOKER} : static_cast<std::uint8_t>(k);
-    const std::uint8_t count = puzzle::board.block_counts[kind];
-    if (count == 0) continue;
-    DrawMenuFrame(IMAGE_BLOCKS, k == 10 ? 13 : static_cast<std::uint32_t>(k), 50 + 85 * c, 386 + 62 * r);
-    DrawMenuText(FONT_INFO, "*", 92 + 85 * c, 396 + 62 * r);
-    DrawMenuText(FONT_INFO, std::to_string(count), 104 + 85 * c, 392 + 62 * r);
-    if (++r == 3) {
-      ++c;
-      r = 0;
-    }
-  }
+  board_screen::DrawBlockCountPlaces();
 }
 
 void DrawBonusText(std::string_view text, int x) {
   DrawMenuFrame(IMAGE_BONUS_STRIP, 0, 360, 12);
   for (std::size_t i = 0; i < text.size(); ++i)
     DrawMenuText(FONT_TITLE, text.substr(i, 1), 360 + x + MenuTextWidth(text.substr(0, i)),
-                 12 + static_cast<int>(Random(5)));
+                 12 + static_cast<int>(board_screen::Random(5)));
 }
 
 void DrawPackDoneBoard() {
@@ -96,7 +85,7 @@ void DrawPackDoneBoard() {
     for (int x = 1; x <= puzzle::BOARD_COLUMNS; ++x)
       DrawMenuFrame(IMAGE_BLOCKS, 1, (x - 1) * 40 + puzzle::BOARD_LEFT, (y - 1) * 40 + puzzle::BOARD_TOP);
   frontend::DrawMenuPage(PAGE_PACK_DONE, 330, 55);
-  DrawParticles();
+  board_screen::DrawParticles();
   dxsystem::update_screen();
 }
 

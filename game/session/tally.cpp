@@ -4,8 +4,11 @@
 #include <string>
 
 #include "assets/config/configuration.h"
+#include "assets/files/io_error.h"
 #include "frontend/menu_text.h"
 #include "frontend/screen.h"
+#include "game/board_screen/particles.h"
+#include "game/board_screen/random.h"
 #include "game/puzzle/demo.h"
 #include "game/puzzle/draw_board.h"
 #include "game/puzzle/pack_list.h"
@@ -13,11 +16,8 @@
 #include "game/session/clock.h"
 #include "game/session/game_flow.h"
 #include "game/session/game_state.h"
-#include "game/session/particles.h"
-#include "game/session/random.h"
 #include "game/session/screen_draw.h"
 #include "platform/bootlog/boot_log.h"
-#include "assets/files/io_error.h"
 #include "platform/display/dirty_list.h"
 #include "platform/sound/sound.h"
 #include "platform/sound/sound_list.h"
@@ -44,8 +44,8 @@ void redraw_top_rows() {
       frontend::DrawMenuFrame(IMAGE_BLOCKS, 1, puzzle::BOARD_LEFT + 40 * (x - 1), puzzle::BOARD_TOP + 40 * (y - 1));
   for (std::size_t i = 0; i < CONGRATULATIONS.size(); ++i)
     DrawMenuText(FONT_TEXT, CONGRATULATIONS.substr(i, 1), 425 + frontend::MenuTextWidth(CONGRATULATIONS.substr(0, i)),
-                 95 + static_cast<int>(Random(5)));
-  DrawParticles();
+                 95 + static_cast<int>(board_screen::Random(5)));
+  board_screen::DrawParticles();
   frontend::DrawMenuPage(PAGE_TALLY, 330, 55);
 }
 
@@ -104,15 +104,15 @@ void DrawTimeAndBonusPanel() {
 
 void TallyFrame() {
   const std::uint32_t start = dxsystem::frame_start();
-  AdvanceParticles();
+  board_screen::AdvanceParticles();
   if (--tally.redraw_countdown == 0) {
     tally.redraw_countdown = 8;
     redraw_top_rows();
   }
-  if (particle_count < 100) {
-    const int x = static_cast<int>(Random(200)) + 100;
-    const int y = static_cast<int>(Random(60)) + 20;
-    SpawnParticles(ParticleKind::firework, x, y);
+  if (board_screen::particle_count < 100) {
+    const int x = static_cast<int>(board_screen::Random(200)) + 100;
+    const int y = static_cast<int>(board_screen::Random(60)) + 20;
+    board_screen::SpawnParticles(board_screen::ParticleKind::firework, x, y);
   }
 
   if (tally.sequence > 100) --tally.step_delay;

@@ -9,14 +9,14 @@
 #include <cstdio>
 #include <memory>
 
+#include "game/board_screen/particles.h"
+#include "game/board_screen/random.h"
 #include "game/puzzle/board_frame.h"
 #include "game/puzzle/board_text.h"
 #include "game/puzzle/demo.h"
 #include "game/puzzle/hooks.h"
 #include "game/puzzle/replay.h"
 #include "game/puzzle/rules.h"
-#include "game/session/particles.h"
-#include "game/session/random.h"
 #include "tests/support/samples.h"
 #include "tests/support/temp_folder.h"
 
@@ -26,13 +26,14 @@ using namespace puzzle;
 
 void plug_game_particles(std::uint32_t seed) {
   ClearHooks();
-  session::SeedRandom(seed);
-  session::ClearParticles();
+  board_screen::SeedRandom(seed);
+  board_screen::ClearParticles();
   spawn_particles = [](Burst b, int x, int y) {
-    session::SpawnParticles(b == Burst::removal ? session::ParticleKind::removal : session::ParticleKind::level_end, x, y);
+    using board_screen::ParticleKind;
+    board_screen::SpawnParticles(b == Burst::removal ? ParticleKind::removal : ParticleKind::level_end, x, y);
   };
-  clear_particles = session::ClearParticles;
-  advance_particles = session::AdvanceParticles;
+  clear_particles = board_screen::ClearParticles;
+  advance_particles = board_screen::AdvanceParticles;
 }
 
 // A live game as the game screen runs it: keys arrive between frames through the game's key

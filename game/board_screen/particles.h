@@ -1,5 +1,6 @@
-// The particles of the game screen: the bursts where blocks vanish, where the board empties at
-// the end of a level, the tally's fireworks and the pack-complete celebration. Each particle
+// The particles of the board's screen, in the game and in the editor's test play: the bursts
+// where blocks vanish, where the board empties at the end of a level, and (in the game) the
+// tally's fireworks and the pack-complete celebration. Each particle
 // cycles through one group of eight frames of "puzstar.gad", a number of times (its lives), and
 // moves in steps under a little gravity, bouncing off occupied cells and the board's edges.
 // Positions are pixels from the board area's top-left corner.
@@ -9,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace session {
+namespace board_screen {
 
 struct Particle {
   std::uint16_t frame = 0;  // 0 … 31
@@ -39,4 +40,4 @@ void DrawParticles();
 // The integer nearest to v (halves to even).
 int Nearest(double v);
 
-}  // namespace session
+}  // namespace board_screen

@@ -1,14 +1,14 @@
 // Spawning, moving and drawing the particles.
-#include "game/session/particles.h"
+#include "game/board_screen/particles.h"
 
 #include <cmath>
 
 #include "frontend/menu_text.h"
+#include "game/board_screen/random.h"
 #include "game/puzzle/board.h"
 #include "game/puzzle/draw_board.h"
-#include "game/session/random.h"
 
-namespace session {
+namespace board_screen {
 
 std::array<Particle, PARTICLE_ROOM> particles;
 std::uint16_t particle_count = 0;
@@ -117,4 +117,4 @@ void DrawParticles() {
   }
 }
 
-}  // namespace session
+}  // namespace board_screen

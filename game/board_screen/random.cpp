@@ -1,7 +1,7 @@
 // The generator: seed := seed · 134775813 + 1, and the high 32 bits of seed · n as the number.
-#include "game/session/random.h"
+#include "game/board_screen/random.h"
 
-namespace session {
+namespace board_screen {
 
 namespace {
 std::uint32_t seed = 0;
@@ -14,4 +14,4 @@ std::uint32_t Random(std::uint32_t n) {
   return static_cast<std::uint32_t>((static_cast<std::uint64_t>(seed) * n) >> 32);
 }
 
-}  // namespace session
+}  // namespace board_screen
