@@ -61,13 +61,13 @@ void DrawConfirmation() {
   redraw_choice();
 }
 
-void DrawYesNoChoice(std::uint8_t choice, std::uint8_t cursor_frame) {
+void DrawYesNoChoice(std::uint8_t choice, std::uint8_t cursor_frame, std::uint32_t cursor_image) {
   const std::int32_t shift = 70 * choice;
   for (std::int32_t j = 0; j < 3; ++j)
     for (std::int32_t i = 0; i < 3; ++i) DrawMenuFrame(IMAGE_TILES, FLOOR_FRAME, 440 + 40 * i + shift, 240 + 40 * j);
   DrawMenuText(IMAGE_TEXT_FONT, "Yes", 474, 280);
   DrawMenuText(IMAGE_TEXT_FONT, ">>No", 545, 280);
-  BlendMenuFrame(IMAGE_SMALL_CURSOR, cursor_frame, 470 + shift, 270);
+  BlendMenuFrame(cursor_image, cursor_frame, 470 + shift, 270);
 }
 
 }  // namespace frontend

@@ -35,7 +35,8 @@ void ConfirmationFrame();
 void DrawConfirmation();
 
 // The choice: a 3 × 3 block of floor tiles (frame 1 of image 1) behind the selected answer,
-// "Yes" and ">>No" in image 8, and cursor image 23 blended over the selected one.
-void DrawYesNoChoice(std::uint8_t choice, std::uint8_t cursor_frame);
+// "Yes" and ">>No" in image 8, and a cursor blended over the selected one: image 23 in the game,
+// the board cursor (image 2) in the editor, which has no image 23.
+void DrawYesNoChoice(std::uint8_t choice, std::uint8_t cursor_frame, std::uint32_t cursor_image = 23);
 
 }  // namespace frontend

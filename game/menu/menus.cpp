@@ -1,7 +1,9 @@
 // The game's menus registered with the framework and the session (see menus.h).
 #include "game/menu/menus.h"
 
+#include "assets/images/images.h"
 #include "frontend/cues.h"
+#include "frontend/menu_text.h"
 #include "frontend/screen.h"
 #include "game/menu/board_select.h"
 #include "game/menu/help.h"
@@ -29,6 +31,9 @@ void play_game_cue(frontend::Cue cue) {
 }  // namespace
 
 void RegisterMenus() {
+  // The game's look, whatever ran before it in this process (the editor sets its own).
+  frontend::menu_images = &assets::game_images;
+  frontend::title_box = frontend::TitleBox{};
   auto& c = frontend::screen_contents;
   c[0] = {"Main Menu", DrawMainMenuContent};
   c[PLAYER_STATE] = {"Select Player", DrawPlayerTableContent};

@@ -1,5 +1,5 @@
-// The game's twelve effects read from the current skin, their handle variables, and the order in
-// which the game starts and stops its sound and music.
+// The twelve effects read from the current skin or the editor's folder, their handle variables,
+// and the order in which each library starts and stops its sound.
 #include "platform/sound/sound_list.h"
 
 #include <string>
@@ -32,16 +32,32 @@ void start_sound() {
   init_sound();
 }
 
-void load_sound_list() {
-  const std::string folder = assets::CurrentSkin().image_folder;
-  for (int i = 0; i < SOUND_LIST_SIZE; ++i) *HANDLES[i] = load_sfx(folder + std::string(SOUND_LIST[i]));
+namespace {
+void load_list_from(std::string_view folder) {
+  for (int i = 0; i < SOUND_LIST_SIZE; ++i) *HANDLES[i] = load_sfx(std::string(folder) + std::string(SOUND_LIST[i]));
 }
+}  // namespace
+
+void load_sound_list() { load_list_from(assets::CurrentSkin().image_folder); }
 
 void play_effect(int handle) { play_sfx(handle); }
 
 void stop_sound() {
   stop_stream();
   if (music_state().index != NO_MUSIC) free_music();
+  reload_sfx();
+  done_sound();
+}
+
+void start_editor_sound() {
+  init_directsound(silent_fill);
+  init_sound();
+}
+
+void load_editor_sound_list() { load_list_from(EDITOR_SOUND_FOLDER); }
+
+void stop_editor_sound() {
+  stop_stream();
   reload_sfx();
   done_sound();
 }

@@ -1,6 +1,8 @@
-// The game's sound list: the twelve effects every skin brings (read from the current skin's image
-// folder followed by "SFX\"), their handle variables, and the game's start and stop of sound and
-// music. Game library only: the editor loads its own set from "Main\" and has no music.
+// The sound list: the twelve effects every skin brings (read from the current skin's image folder
+// followed by "SFX\"), their handle variables, and each library's start and stop of its sound. The
+// game streams its music; the editor has no music, streams silence and always reads the twelve
+// from "Main\" — the same names in the same handle variables, so the rules and the menus play
+// them alike in both libraries.
 #pragma once
 
 #include <string_view>
@@ -22,5 +24,12 @@ void load_sound_list();
 void play_effect(int handle);
 // Stops the stream, frees the piece, releases the effects and shuts sound down.
 void stop_sound();
+
+// The editor's: DirectSound with the silent fill procedure and the stream started; the twelve
+// effects from "Main\SFX\"; the stream stopped, the effects released and sound shut down.
+inline constexpr std::string_view EDITOR_SOUND_FOLDER = "Main\\";
+void start_editor_sound();
+void load_editor_sound_list();
+void stop_editor_sound();
 
 }  // namespace dxsystem
