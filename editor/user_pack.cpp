@@ -1,7 +1,6 @@
 // The user pack and its file (see user_pack.h).
 #include "editor/user_pack.h"
 
-#include <algorithm>
 #include <string>
 
 #include "assets/files/game_folder.h"
@@ -25,18 +24,6 @@ void create_new_pack() {
 }
 
 }  // namespace
-
-puzzle::PackRecord NewUserPack() {
-  puzzle::PackRecord pack;
-  pack.cells.fill(puzzle::CODE_EMPTY);
-  return pack;
-}
-
-puzzle::PackRecord UserPackFromBytes(std::span<const std::uint8_t> unpacked) {
-  std::vector<std::uint8_t> bytes = puzzle::WritePackRecord(NewUserPack());
-  std::copy_n(unpacked.begin(), std::min(unpacked.size(), bytes.size()), bytes.begin());
-  return puzzle::ReadPackRecord(bytes);
-}
 
 void LoadUserPack() {
   if (!assets::file_exists(USER_PACK_READ_NAME)) create_new_pack();

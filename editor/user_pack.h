@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "editor/user_pack_record.h"
 #include "game/puzzle/pack_record.h"
 
 namespace editor {
@@ -17,10 +18,6 @@ inline constexpr std::string_view USER_PACK_BAD_FILE = "data\\userpack.dat.bad";
 
 extern puzzle::PackRecord user_pack;
 
-// A pack the editor has just created: 200 levels of empty cells (code 12), level count 0, pack
-// id, name and authors zero.
-puzzle::PackRecord NewUserPack();
-
 // Reads the file into user_pack. A missing file is created as a new pack first. A file that does
 // not unpack is kept as "data\userpack.dat.bad" (the user is told) and a new pack is created in
 // its place. Only the record's bytes are read; a short file fills only its part of a new pack.
@@ -28,8 +25,5 @@ void LoadUserPack();
 
 // Pack id 2, then the record packed into "data\userpack.dat".
 void SaveUserPack();
-
-// The record a file's unpacked bytes give: laid over a new pack, at most the record's bytes.
-puzzle::PackRecord UserPackFromBytes(std::span<const std::uint8_t> unpacked);
 
 }  // namespace editor

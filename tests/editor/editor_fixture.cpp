@@ -80,7 +80,7 @@ void Editor::make_folder(std::uint32_t depth) {
     if (e.is_directory()) fs::create_directory_symlink(e.path(), folder.path() / name);
   }
   fs::create_directories(folder.path() / "Data");
-  for (const char* name : {"editor.dat", "text.dat", "lev.dat", "online.cfg"})
+  for (const char* name : {"editor.dat", "text.dat", "lev.dat"})
     fs::create_symlink(staged / "Data" / name, folder.path() / "Data" / name);
   dxsystem::host::headless::set_desktop(1024, 768, depth);
 }

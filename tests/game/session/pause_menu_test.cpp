@@ -2,6 +2,7 @@
 // moving and choosing, the box's default and keys, and what each choice leads to.
 #include <gtest/gtest.h>
 
+#include "game/board_screen/particles.h"
 #include "game/puzzle/board.h"
 #include "game/puzzle/demo.h"
 #include "game/session/clock.h"
@@ -9,7 +10,6 @@
 #include "game/session/game_screen.h"
 #include "game/session/game_state.h"
 #include "game/session/menu_entries.h"
-#include "game/session/particles.h"
 #include "game/session/pause_menu.h"
 #include "game/session/tally.h"
 #include "platform/host/window_headless.h"
@@ -128,16 +128,16 @@ TEST_F(Session, ContinueResumesTheRemovalPhaseWhereItStopped) {
   frames(3);
   ASSERT_TRUE(puzzle::play.removal_phase);
   const auto board = puzzle::board.cells;
-  const auto particles = session::particles;
-  const std::uint16_t count = session::particle_count;
+  const auto particles = board_screen::particles;
+  const std::uint16_t count = board_screen::particle_count;
   const std::uint32_t frame = puzzle::frame_counter, t = dxsystem::seconds_counter;
   tap(VK_ESCAPE);
   frames(300);
   press(VK_RETURN);
   EXPECT_EQ(dxsystem::FrameHandler, session::GameFrame);
   EXPECT_TRUE(puzzle::play.removal_phase);
-  EXPECT_EQ(session::particle_count, count);
-  EXPECT_TRUE(std::equal(particles.begin(), particles.begin() + count, session::particles.begin()));
+  EXPECT_EQ(board_screen::particle_count, count);
+  EXPECT_TRUE(std::equal(particles.begin(), particles.begin() + count, board_screen::particles.begin()));
   EXPECT_EQ(puzzle::board.cells, board);
   EXPECT_EQ(puzzle::frame_counter, frame);
   EXPECT_EQ(dxsystem::seconds_counter, t);

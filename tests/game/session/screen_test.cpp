@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/skins/skins.h"
+#include "game/board_screen/particles.h"
 #include "game/puzzle/board.h"
 #include "game/puzzle/board_text.h"
 #include "game/puzzle/replay.h"
@@ -12,7 +13,6 @@
 #include "game/session/game_flow.h"
 #include "game/session/game_screen.h"
 #include "game/session/game_state.h"
-#include "game/session/particles.h"
 #include "game/session/pause_menu.h"
 #include "game/session/play_game.h"
 #include "game/session/screen_draw.h"
@@ -127,13 +127,13 @@ TEST_F(Session, TheClockCountsDownTwoMinutes) {
 
 struct ParticleCase {
   const char* name;
-  session::Particle before;
+  board_screen::Particle before;
   std::string board;  // rows 1 … 12; empty: an empty board
-  std::vector<session::Particle> after;
+  std::vector<board_screen::Particle> after;
 };
 
 TEST_F(Session, ParticlesMoveBounceAndBurnOut) {
-  using session::Particle;
+  using board_screen::Particle;
   const std::string walls =
       "##########\n#........#\n#........#\n#........#\n#........#\n#........#\n"
       "#........#\n#........#\n#........#\n#........#\n#........#\n##########\n";
@@ -153,10 +153,10 @@ TEST_F(Session, ParticlesMoveBounceAndBurnOut) {
     if (text.empty())
       for (int r = 0; r < 12; ++r) text += "..........\n";
     puzzle::BuildBoardFromText(*puzzle::ParseBoardText(text, &error));
-    session::particles[0] = c.before;
-    session::particle_count = 1;
-    EXPECT_EQ(session::AdvanceParticles(), static_cast<int>(c.after.size())) << c.name;
-    EXPECT_EQ(std::vector<Particle>(session::particles.begin(), session::particles.begin() + session::particle_count),
+    board_screen::particles[0] = c.before;
+    board_screen::particle_count = 1;
+    EXPECT_EQ(board_screen::AdvanceParticles(), static_cast<int>(c.after.size())) << c.name;
+    EXPECT_EQ(std::vector<Particle>(board_screen::particles.begin(), board_screen::particles.begin() + board_screen::particle_count),
               c.after)
         << c.name;
   }
@@ -165,9 +165,9 @@ TEST_F(Session, ParticlesMoveBounceAndBurnOut) {
   std::string full;
   for (int r = 0; r < 12; ++r) full += "2222222222\n";
   puzzle::BuildBoardFromText(*puzzle::ParseBoardText(full));
-  session::ClearParticles();
+  board_screen::ClearParticles();
   puzzle::UpdateBoard();
-  EXPECT_EQ(session::particle_count, 3600);
+  EXPECT_EQ(board_screen::particle_count, 3600);
 }
 
 TEST_F(Session, ScreenshotsOfTheGameScreens) {
