@@ -16,12 +16,17 @@ namespace editor {
 
 namespace {
 
+constexpr std::string_view BAD_SUFFIX = ".bad";
+
 void keep_aside(std::string_view name, std::string_view bad_name, const std::string& why) {
   std::error_code ec;
   std::filesystem::rename(assets::resolve_name(name), assets::resolve_name(bad_name), ec);
   if (ec) assets::throw_io_error("rename", name, ec.value());
-  dxsystem::log_line(std::string(name) + " unusable (" + why + "), kept as " + std::string(bad_name));
-  dxsystem::host::window.message_box(std::string(name) + " could not be read (" + why + "). It was kept as " +
+  // The user knows the file by the name of its copy without ".bad" (the editor reads some files
+  // under another spelling of the same name).
+  const std::string shown(bad_name.substr(0, bad_name.size() - BAD_SUFFIX.size()));
+  dxsystem::log_line(shown + " unusable (" + why + "), kept as " + std::string(bad_name));
+  dxsystem::host::window.message_box(shown + " could not be read (" + why + "). It was kept as " +
                                          std::string(bad_name) + " and the editor starts with a new one.",
                                      "Tumblix", dxsystem::MB_OK | dxsystem::MB_ICONSTOP);
 }

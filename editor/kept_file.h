@@ -13,8 +13,8 @@
 namespace editor {
 
 // The unpacked content of a packed file of the game folder, read with the size limits. A file
-// that is too large or does not unpack is moved to `bad_name`, the user is told, and nothing is
-// returned. A file that cannot be read at all ends the program (IoError), as every file read does.
+// that is too large or does not unpack is moved to `bad_name` (its name with ".bad" added), the
+// user is told, and nothing is returned. A file that cannot be read at all ends the program (IoError), as every file read does.
 std::optional<std::vector<std::uint8_t>> ReadOwnPackedFile(std::string_view name, std::string_view bad_name,
                                                            std::size_t max_packed, std::size_t max_unpacked);
 

@@ -67,8 +67,9 @@ TEST_F(Files, AFileThatCannotBeUnpackedIsKeptAsBadAndTheUserIsTold) {
     EXPECT_EQ(assets::read_game_file(c.bad_file), c.content);
     const auto& boxes = dxsystem::host::headless::message_boxes();
     ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.rfind(std::string(c.file) + " could not be read (", 0), 0u) << boxes[0].text;
     EXPECT_NE(boxes[0].text.find(std::string(c.bad_file)), std::string::npos) << boxes[0].text;
-    EXPECT_NE(log().find(" unusable ("), std::string::npos);
+    EXPECT_NE(log().find(std::string(c.file) + " unusable ("), std::string::npos);
     EXPECT_NE(log().find("kept as " + std::string(c.bad_file)), std::string::npos);
     // Started afresh with a file that reads.
     EXPECT_EQ(editor::user_pack.level_count, 0);
