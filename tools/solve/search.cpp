@@ -323,20 +323,30 @@ struct Search {
   // cell, leaves one or turns.
   void wait_a_while(StepPlayer& player) const {
     if (bounds.grain > 0) {
-      for (std::uint32_t i = 0; i < bounds.grain && !ReplayFinished(); ++i) player.frame();
+      for (std::uint32_t i = 0; i < bounds.grain && !ReplayFinished();) {
+        player.frame();
+        ++i;
+        i += player.skip_idle(bounds.grain - i);
+      }
       return;
     }
     const std::uint64_t before = moving_parts();
-    for (std::uint32_t i = 0; i < bounds.settle_limit && !ReplayFinished() && moving_parts() == before; ++i)
+    for (std::uint32_t i = 0; i < bounds.settle_limit && !ReplayFinished();) {
       player.frame();
+      ++i;
+      if (moving_parts() != before) return;
+      i += player.skip_idle(bounds.settle_limit - i);
+    }
   }
 
   // On a board that moves by itself: until nothing falls and no removal is due. Blocks carried by
   // a platform or a lift may go on moving.
   bool settle_moving(StepPlayer& player) const {
-    for (std::uint32_t i = 0; i < bounds.settle_limit; ++i) {
+    for (std::uint32_t i = 0; i < bounds.settle_limit;) {
       if (ReplayFinished() || quiet()) return true;
       player.frame();
+      ++i;
+      if (!ReplayFinished() && !quiet()) i += player.skip_idle(bounds.settle_limit - i);
     }
     return false;
   }

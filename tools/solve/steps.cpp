@@ -7,6 +7,7 @@
 #include "game/puzzle/demo.h"
 #include "game/puzzle/replay.h"
 #include "game/puzzle/rules.h"
+#include "tools/solve/idle_frames.h"
 
 namespace solve {
 
@@ -127,6 +128,13 @@ void StepPlayer::frame() {
     ReplayFrame();
   }
   counter_moved_ = frame_counter != before;
+}
+
+std::uint32_t StepPlayer::skip_idle(std::uint32_t limit) {
+  if (!search_frames) return 0;
+  const std::uint32_t skipped = SkipIdleFrames(limit);
+  if (skipped > 0) counter_moved_ = true;
+  return skipped;
 }
 
 void StepPlayer::ready_for_keys() {

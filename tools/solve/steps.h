@@ -69,6 +69,9 @@ class StepPlayer {
   bool finish(std::uint32_t limit);
 
   void frame();
+  // The search's frames only: jumps over the idle frames ahead, at most `limit`, and returns how
+  // many (tools/solve/idle_frames.h).
+  std::uint32_t skip_idle(std::uint32_t limit);
   // Sends a key (press: up 0, release: up 1) to the rules.
   void key(std::uint8_t code, std::uint8_t up);
   // Everything rests: no removal phase, every block at rest on something at rest.
