@@ -38,6 +38,7 @@ TEST_P(LevelSearch, TheSolverFinishesItInAsFewPushesAsItsSolution) {
   StartReplay(level.board);
   const solve::SearchResult r = solve::Solve(solve::SearchBounds{});
   ASSERT_TRUE(r.solved) << r.stopped << " after " << r.states << " states";
+  EXPECT_TRUE(r.shortest) << "the state bound stopped the search after " << r.states << " states";
   EXPECT_EQ(r.pushes, solve::PushCount(*steps)) << solve::FormatSteps(r.steps);
 }
 

@@ -34,6 +34,7 @@ struct Node {
   std::int8_t dx = 0;        // 0 for a wait
   std::uint8_t cells = 0;    // a push: over how many cells
   bool phase_free = false;   // its board is the same at every point of the moving part's round
+  bool waited_clear = false; // a wait from a quiet board clear of every moving part, the blocks as they were
 };
 
 struct Pending {
@@ -168,8 +169,13 @@ struct Search {
   // point of its round, waiting apart. A push that keeps clear of it is then tried from the first
   // of those points only.
   bool one_part = false;
+  // With several: a push that keeps clear of them all, from a quiet board clear of them reached by
+  // waiting from one with the same blocks, gives what the same push before the wait gave, waited
+  // out; it is tried at the first of those moments only.
+  bool parts_apart = false;
   std::vector<bool> contact;
   std::unordered_set<std::uint64_t> clear_boards;
+  mutable std::unordered_map<std::uint64_t, bool> pushes_stay_clear;  // by blocks and moving parts
   std::vector<Node> nodes;
   std::unordered_map<std::uint64_t, std::uint16_t> seen;  // the fewest pushes each state was reached with
   std::vector<Layer> layers;
@@ -225,10 +231,12 @@ struct Search {
 
     // Waiting: the board moves on by itself, or has not come to rest yet. A board clear of its
     // one moving part with no push that could reach it gains nothing by waiting.
+    const bool quiet_clear = contact.empty() ? false : quiet() && clear_of_contact();
     if ((moving && !parent.phase_free) || !resting) {
       StepPlayer player;
       player.search_frames = true;
       Node n{p.node, 0, 0, parent.pushes};
+      n.waited_clear = parts_apart && quiet_clear;
       if (moving) {
         wait_a_while(player);
       } else if (!player.settle(bounds.settle_limit)) {
@@ -244,7 +252,8 @@ struct Search {
     }
     RestoreSnapshot(base);
     bool seen_clear = false;
-    if (one_part && quiet() && clear_of_contact()) seen_clear = !clear_boards.insert(blocks_key()).second;
+    if (one_part && quiet_clear) seen_clear = !clear_boards.insert(blocks_key()).second;
+    if (parts_apart && quiet_clear && parent.waited_clear) seen_clear = true;
 
     for (const Push& push : PushesNow()) {
       if (seen_clear && PushStaysClear(push.x, push.y, push.dx, contact)) continue;
@@ -306,9 +315,14 @@ struct Search {
   // the same, so all those points are one state.
   bool phase_free_now() const {
     if (!one_part || !quiet() || !clear_of_contact()) return false;
-    for (const Push& push : PushesNow())
-      if (!PushStaysClear(push.x, push.y, push.dx, contact)) return false;
-    return true;
+    const auto [at, fresh] = pushes_stay_clear.try_emplace(blocks_key() ^ moving_parts() * 0x9e3779b97f4a7c15ull, true);
+    if (fresh)
+      for (const Push& push : PushesNow())
+        if (!PushStaysClear(push.x, push.y, push.dx, contact)) {
+          at->second = false;
+          break;
+        }
+    return at->second;
   }
 
   bool clear_of_contact() const {
@@ -418,7 +432,8 @@ SearchResult Solve(const SearchBounds& bounds) {
   Search s(bounds);
   s.moving = board_moves_by_itself();
   s.one_part = moving_part_count() == 1;
-  if (s.one_part) s.contact = contact_cells();
+  s.parts_apart = moving_part_count() > 1;
+  if (s.one_part || s.parts_apart) s.contact = contact_cells();
   s.nodes.push_back(Node{NO_NODE, frame_counter, 0, 0});
   s.seen.emplace(GameKey(), 0);
   s.layers.resize(1);
@@ -451,6 +466,7 @@ SearchResult Solve(const SearchBounds& bounds) {
   RestoreSnapshot(start);
   SearchResult played = PlaySolution(s.path(s.best));
   played.states = result.states;
+  played.shortest = result.stopped.empty();
   return played;
 }
 
@@ -531,6 +547,7 @@ SearchResult FindSolution(const SearchBounds& bounds) {
   RestoreSnapshot(start);
   SearchResult r = PlaySolution(shorter);
   r.states = found.states;
+  r.shortest = found.shortest;
   return r;
 }
 

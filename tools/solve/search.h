@@ -38,6 +38,9 @@ struct SearchResult {
   // (every state within the bounds tried, and the bound cut some ways short), "exhausted" (every
   // state reachable tried: the level cannot be finished). After a failed replay, its reason.
   std::string stopped;
+  // With a solution: false when the state bound stopped the search before every way with fewer
+  // pushes, or as many in fewer frames, was tried; a shorter solution may then exist.
+  bool shortest = true;
 };
 
 // A push the cursor can make now: a block at rest on something, the cell beside it free and

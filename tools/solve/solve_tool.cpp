@@ -12,7 +12,9 @@
 // per level. --levels solves every level of a level file of the data builder (the shipped packs'
 // sources) and compares each with the solution the file gives; --write puts the solutions found
 // into the file. --first-moves also tries every first push and counts those after which the level
-// can no longer be finished within the bounds.
+// can no longer be finished within the bounds. A solution found when the state bound stopped the
+// search is not proven the shortest: the tool says so ("shortest: not proven"; in the tables, a
+// '+' after the states).
 //
 // Exit codes: 0 solved (with --all: every level), 3 no solution within the bounds (3, not 2: 2 is
 // the error number of a missing file), 1 a damaged or unsuitable input, 64 a usage error, any
@@ -145,6 +147,7 @@ int solve_one(const Options& o, const std::optional<PackRecord>& pack) {
   std::printf("level score: %u\n", r.level_score);
   std::printf("score: %u\n", r.score);
   std::printf("states: %zu\n", r.states);
+  if (!r.shortest) std::printf("shortest: not proven (the state bound stopped the search; raise --max-states)\n");
   std::printf("seconds: %.3f\n", seconds);
   if (o.first_moves) {
     restart();
@@ -177,9 +180,9 @@ int solve_all(const Options& o, const PackRecord& pack) {
                   r.states);
       continue;
     }
-    std::printf("%5d  %-16s  %6d  %6u  %6u  %7zu  %7.3f", level,
+    std::printf("%5d  %-16s  %6d  %6u  %6u  %7zu%c %7.3f", level,
                 pack.authors[static_cast<std::size_t>(level - 1)].text().c_str(), r.pushes, r.frames, r.score,
-                r.states, seconds);
+                r.states, r.shortest ? ' ' : '+', seconds);
     if (o.first_moves) {
       ClearHooks();
       StartReplay(pack, level);
@@ -229,8 +232,8 @@ int solve_level_file(const Options& o) {
                   level.author.c_str(), why_stopped(r.stopped).c_str(), r.states, given.c_str());
       continue;
     }
-    std::printf("%5zu  %-24s %-16s %6d  %6u  %6u  %7zu  %7.3f", i + 1, level.name.c_str(), level.author.c_str(), r.pushes,
-                r.frames, r.score, r.states, seconds);
+    std::printf("%5zu  %-24s %-16s %6d  %6u  %6u  %7zu%c %7.3f", i + 1, level.name.c_str(), level.author.c_str(), r.pushes,
+                r.frames, r.score, r.states, r.shortest ? ' ' : '+', seconds);
     if (o.first_moves) {
       restart();
       const solve::FirstMoves f = solve::SurveyFirstMoves(o.bounds);
