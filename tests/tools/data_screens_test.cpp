@@ -255,6 +255,10 @@ Placed centred(std::string text, int left, int width, int y) {
   const int x = left + (width - static_cast<int>(assets::TextWidth(text, 1))) / 2;
   return {std::move(text), x, y};
 }
+Placed centred_on(std::string text, int centre, int y) {
+  const int x = centre - static_cast<int>(assets::TextWidth(text, 1)) / 2;
+  return {std::move(text), x, y};
+}
 
 // Every cursor of the menus and of the game's boxes, with every animation frame, drawn where the
 // screens draw it over the texts it selects: no pixel of it on a letter or next to one.
@@ -300,7 +304,8 @@ TEST_F(Screens, CursorsKeepClearOfTheTextsTheyFrame) {
   cases.push_back({"help choice: return", "bmenucur.gad", 4, 328, 495, {{"   \"Esc\" Return to main menu", 330, 499}}});
   // The main menu's column.
   const char* items[] = {"Game", "Options", "Hiscores", "Help", "Quit"};
-  for (int c = 0; c < 5; ++c) cases.push_back({std::string("main menu: ") + items[c], "mmenucur.gad", 4, 52, 371 + 35 * c, {{items[c], 75, 376 + 35 * c}}});
+  for (int c = 0; c < 5; ++c)
+    cases.push_back({std::string("main menu: ") + items[c], "mmenucur.gad", 4, 52, 371 + 35 * c, {{items[c], 75, 376 + 35 * c}}});
   // The level panel: its arrows and its choices, with and without a demo and on the user boards.
   const std::vector<Placed> arrows = {{"-", 370, 380}, {"+", 690, 380}};
   const auto panel = [&](std::vector<Placed> choices) {
@@ -311,28 +316,31 @@ TEST_F(Screens, CursorsKeepClearOfTheTextsTheyFrame) {
   const auto four = panel({{"Play level", 460, 340}, {"View demo", 460, 370}, {"Get demo", 460, 400}, {"Send demo", 460, 430}});
   cases.push_back({"level panel: -", "smalcur.gad", 3, 347, 370, two});
   cases.push_back({"level panel: +", "smalcur.gad", 3, 667, 370, two});
-  for (int c = 0; c < 2; ++c) cases.push_back({"level panel: choice " + std::to_string(c) + " of 2", "midcur.gad", 3, 387, 365 + 30 * c, two});
-  for (int c = 0; c < 4; ++c) cases.push_back({"level panel: choice " + std::to_string(c) + " of 4", "midcur.gad", 3, 387, 335 + 30 * c, four});
+  for (int c = 0; c < 2; ++c)
+    cases.push_back({"level panel: choice " + std::to_string(c) + " of 2", "midcur.gad", 3, 387, 365 + 30 * c, two});
+  for (int c = 0; c < 4; ++c)
+    cases.push_back({"level panel: choice " + std::to_string(c) + " of 4", "midcur.gad", 3, 387, 335 + 30 * c, four});
   cases.push_back({"level panel: the user boards' choice", "midcur.gad", 3, 387, 377, panel({{"Play level", 460, 380}})});
   // The editor's clear confirmation and level choice, framed by its free board cursor.
   cases.push_back({"the editor's Yes", "cursor.gad", 4, 470, 270, {{"Yes", 474, 280}, {">>No", 545, 280}}});
   cases.push_back({"the editor's No", "cursor.gad", 4, 540, 270, {{"Yes", 474, 280}, {">>No", 545, 280}}});
   for (int level = 1; level <= 200; ++level) {
-    const std::vector<Placed> texts = {{"-", 460, 400}, {std::to_string(level), 524 - static_cast<int>(assets::TextWidth(std::to_string(level), 1)) / 2, 400}, {"+", 580, 400}};
+    const std::vector<Placed> texts = {{"-", 460, 400}, centred_on(std::to_string(level), 524, 400), {"+", 580, 400}};
     for (int focus = 0; focus < 3; ++focus)
-      cases.push_back({"the editor's level " + std::to_string(level) + " focus " + std::to_string(focus), "cursor.gad", 4, 437 + 60 * focus, 390, texts});
+      cases.push_back({"the editor's level " + std::to_string(level) + " focus " + std::to_string(focus), "cursor.gad", 4,
+                       437 + 60 * focus, 390, texts});
   }
   // The options' panels.
   for (const auto& s : databuild::skin_plans()) {
     const std::string name = s.record.name.substr(0, 16);
-    const std::vector<Placed> texts = {{name, 537 - static_cast<int>(assets::TextWidth(name, 1)) / 2, 360}, {"-", 360, 360}, {"+", 698, 360}};
+    const std::vector<Placed> texts = {centred_on(name, 537, 360), {"-", 360, 360}, {"+", 698, 360}};
     cases.push_back({"skin panel: - by " + name, "smalcur.gad", 3, 335, 347, texts});
     cases.push_back({"skin panel: " + name, "midcur.gad", 3, 391, 354, texts});
     cases.push_back({"skin panel: + by " + name, "smalcur.gad", 3, 675, 347, texts});
   }
   for (int v = 0; v <= 99; ++v) {
     const std::string value = (v < 10 ? "0" : "") + std::to_string(v);
-    const std::vector<Placed> texts = {{"-", 480, 290}, {value, 537 - static_cast<int>(assets::TextWidth(value, 1)) / 2, 290}, {"+", 580, 290}};
+    const std::vector<Placed> texts = {{"-", 480, 290}, centred_on(value, 537, 290), {"+", 580, 290}};
     for (int state = 0; state < 3; ++state)
       cases.push_back({"volume " + value + " cursor " + std::to_string(state), "smalcur.gad", 3, 460 + 50 * state, 277, texts});
   }
@@ -353,6 +361,31 @@ TEST_F(Screens, CursorsKeepClearOfTheTextsTheyFrame) {
       }
     }
     Ink letters;
+    // The editor's lists: the selector at x 330 over its own pages' item lines (a page's glyphs
+    // around the selected row), as the editor lays the pages out.
+    auto editor_pages = std::make_unique<assets::TextPages>();
+    assets::LoadTextPages("Data\\editor.dat", 8, assets::EDITOR_PAGE_WIDTH, *editor_pages, assets::EDITOR_GLYPH_GAP);
+    const struct {
+      std::uint32_t page;
+      int x;
+      std::vector<int> rows;
+    } lists[] = {{0, 320, {0, 1, 2, 3, 4, 5}}, {1, 330, {7, 9, 11}}, {2, 320, {10, 11}}, {3, 330, {10, 11}},
+                 {4, 330, {10, 11}},       {5, 330, {10, 11}},         {6, 330, {10, 11}}};
+    for (const auto& l : lists)
+      for (const int row : l.rows) {
+        const int y = 170 + 30 * row;
+        letters.clear();
+        const auto& page = editor_pages->pages[l.page];
+        for (std::uint32_t i = 0; i < page.glyph_count; ++i)
+          if (const int gy = 55 + page.glyphs[i].y; gy > y - 30 && gy < y + 40)
+            letters.frame(font, page.glyphs[i].frame, l.x + page.glyphs[i].x, gy);
+        if (l.page == 1 && row < 11) letters.text(font, "MWMWMWMWMW", 430, y + 5);  // a line being typed, as wide as it is shown
+        for (std::size_t f = 0; f < 4; ++f) {
+          const auto hit = letters.touched_by(cursors.at("bmenucur.gad")[f], 330, y);
+          EXPECT_FALSE(hit) << "editor page " << l.page << " row " << row << ": the selector's frame " << f << " touches a letter at x "
+                            << hit->first << ", y " << hit->second;
+        }
+      }
     for (const auto& c : cases) {
       letters.clear();
       for (const auto& t : c.texts) letters.text(font, t.text, t.x, t.y);
@@ -375,7 +408,8 @@ TEST_F(Screens, TheTallysFieldsAreEvenWithoutStripes) {
     const std::size_t middle = font.header.height / 2;
     for (int k = 0; k < count; ++k)
       for (int x = 0; x < w; ++x)
-        if (const std::uint16_t v = font.at(frame, static_cast<std::size_t>(x), middle); v != 0) row[static_cast<std::size_t>(k * step + x)] = v;
+        if (const std::uint16_t v = font.at(frame, static_cast<std::size_t>(x), middle); v != 0)
+          row[static_cast<std::size_t>(k * step + x)] = v;
     const auto level = [](std::uint16_t v) { return (v >> 11) + ((v >> 5) & 63) / 2 + (v & 31); };
     const int face = level(row[row.size() / 2]);
     // Inside the field (its right edge is the last frame's), every column is the face's shade.
