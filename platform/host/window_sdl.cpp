@@ -290,7 +290,16 @@ bool wait(std::uint32_t ms) {
     SDL_Delay(std::min<std::uint32_t>(ms, 100));
     return ms != 0xFFFFFFFFu;
   }
-  SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<std::uint32_t>(ms, 100)));
+  // Not SDL_WaitEventTimeout: while it waits, an event queued from another thread (a transfer's
+  // worker, the audio thread) wakes it with an XSendEvent to a window of ours, and when that window
+  // has just been destroyed (the launcher's, before the game starts) Xlib's default error handler
+  // ends the whole process. Pumping with short sleeps sends nothing to the server.
+  const std::uint32_t end = SDL_GetTicks() + std::min<std::uint32_t>(ms, 100);
+  for (;;) {
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || SDL_TICKS_PASSED(SDL_GetTicks(), end)) break;
+    SDL_Delay(1);
+  }
   return true;
 }
 
