@@ -437,7 +437,7 @@ void sleep(std::uint32_t ms) { SDL_Delay(ms); }
 // The frame's end: sleep while more than the spin margin remains, then spin on the counter for
 // the rest, so the frame never ends early and the processor rests for most of it; a present that
 // falls due meanwhile is made when it does. The margin follows how late sleeps have lately woken
-// (an estimate a little above the usual lateness, rising fast and falling slowly), plus a little:
+// (an estimate of the usual lateness), plus a little:
 // a tenth of a millisecond on a quiet machine, at most a millisecond on a busy one, where a fixed
 // millisecond would keep a fifth of every 5 ms frame spinning. The thread's timer slack is cut to
 // a microsecond first: the default 50 us would widen every frame.
@@ -454,9 +454,11 @@ struct FrameSleeper {
     ::nanosleep(&t, nullptr);
     const std::uint64_t slept = SDL_GetPerformanceCounter() - before;
     const std::uint64_t late = slept > ticks ? slept - ticks : 0;
-    // Up by an eighth of the difference, down by a sixty-fourth: it settles near the ninetieth
-    // percentile of the lateness.
-    lateness = late > lateness ? lateness + (late - lateness) / 8 : lateness - (lateness - late) / 64;
+    // Up and down by a sixteenth of the difference: it settles near the median lateness. A
+    // higher percentile kept a virtual machine's rare long wake-ups in the margin and spun a
+    // fifth of every frame; a sleep that wakes past the margin lengthens only its own frame, by
+    // the few microseconds it is later than the median.
+    lateness = late > lateness ? lateness + (late - lateness) / 16 : lateness - (lateness - late) / 16;
   }
 };
 
