@@ -26,13 +26,13 @@ namespace {
 
 constexpr std::uint32_t IMAGE_SMALL_TILES = 13;
 constexpr std::uint32_t IMAGE_CURSOR = 2;
-constexpr std::int32_t PLATES_MIDDLE = 532;
+constexpr std::int32_t PLATES_X = 327, PLATE_WIDTH = 405, PLATES_MIDDLE = PLATES_X + PLATE_WIDTH / 2;
 
 void redraw() { ShowScreen(LEVEL_CHOICE_STATE); }
 
 // A prompt centred on the plates as it is drawn: the pen advances one pixel more a glyph than
 // TextWidth counts, and the last glyph's gap is not ink. At the designed x 340 the second prompt
-// would run into the panel's edge.
+// would run onto the plates' rim.
 void draw_prompt(std::string_view text, std::int32_t y) {
   const std::int32_t ink = frontend::MenuTextWidth(text) + static_cast<std::int32_t>(text.size()) - 2;
   frontend::DrawMenuText(frontend::IMAGE_TEXT_FONT, text, PLATES_MIDDLE - ink / 2, y);
@@ -92,7 +92,7 @@ void LevelChoiceFrame() { frontend::MenuFrame({{&selector, DrawLevelChoiceConten
 
 void DrawLevelChoiceContent() {
   using namespace frontend;
-  for (std::int32_t i = 0; i < 14; ++i) DrawMenuFrame(IMAGE_LIST, LIST_PLATE_FRAME, 327, 53 + 34 * i);
+  for (std::int32_t i = 0; i < 14; ++i) DrawMenuFrame(IMAGE_LIST, LIST_PLATE_FRAME, PLATES_X, 53 + 34 * i);
   for (int x = 1; x <= puzzle::BOARD_COLUMNS; ++x)
     for (int y = 1; y <= puzzle::BOARD_ROWS; ++y)
       DrawMenuFrame(IMAGE_SMALL_TILES, CodeFrame(user_pack.code(x, y, selected_level)), 433 + 20 * (x - 1),

@@ -83,7 +83,9 @@ void draw_panel() {
                                  ? std::size_t{CHOICE_GET}
                                  : std::min<std::size_t>(level_panel.choice, CHOICE_SEND);
   DrawMenuText(IMAGE_TEXT_FONT, PROMPTS[prompt].text, PROMPTS[prompt].x, 475);
-  DrawMenuText(IMAGE_TEXT_FONT, "or arrow keys to choose level", 340, 505);
+  // Centred on the plates' face (x 328 to 733): from the designed x 340 its last letter would end
+  // on the plates' rim.
+  DrawMenuText(IMAGE_TEXT_FONT, "or arrow keys to choose level", 334, 505);
 
   const std::size_t level = static_cast<std::size_t>(std::clamp<int>(session::current_level, 1, assets::LEVEL_COUNT) - 1);
   const int best = assets::best_player[static_cast<std::size_t>(session::current_pack - 1)][level];

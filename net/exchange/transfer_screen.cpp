@@ -17,7 +17,9 @@ namespace net {
 
 namespace {
 
-constexpr std::int32_t LINES_X = 330;
+// The lines stand as far into the well as the text pages do: from the designed x 330 they would
+// begin on the well's shaded inner edge.
+constexpr std::int32_t LINES_X = 345;
 constexpr std::int32_t LINES_Y = 55;
 constexpr std::int32_t LINE_STEP = 35;
 constexpr std::int32_t PERCENT_CENTRE = 532;

@@ -55,18 +55,19 @@ std::string alphabet_text(std::size_t size) {
 }
 
 TEST_F(Exchange, TheScreenScrollsItsFourteenLinesUpAndCentresThePercentage) {
+  constexpr int LINES_X = 345;
   net::EnterTransfer(net::TransferKind::game);
   for (int i = 1; i <= 16; ++i) net::PrintTransferLine("line " + std::to_string(i));
   EXPECT_EQ(net::TransferLines().front(), "line 3");
   EXPECT_EQ(net::TransferLines().back(), "line 16");
-  EXPECT_EQ(at(330, 55), glyph_colour(frontend::IMAGE_TEXT_FONT, 'l'));
-  EXPECT_EQ(at(330, 55 + 35 * 13), glyph_colour(frontend::IMAGE_TEXT_FONT, 'l'));
+  EXPECT_EQ(at(LINES_X, 55), glyph_colour(frontend::IMAGE_TEXT_FONT, 'l'));
+  EXPECT_EQ(at(LINES_X, 55 + 35 * 13), glyph_colour(frontend::IMAGE_TEXT_FONT, 'l'));
   net::SetTransferPercent("42%");
   EXPECT_EQ(at(532 - frontend::MenuTextWidth("42%") / 2, 553), glyph_colour(frontend::IMAGE_NUMBER_FONT, '4'));
   // A repaint draws it all again.
   dxsystem::clear_back_buffer();
   dxsystem::RepaintHandler(2);
-  EXPECT_EQ(at(330, 55 + 35 * 13), glyph_colour(frontend::IMAGE_TEXT_FONT, 'l'));
+  EXPECT_EQ(at(LINES_X, 55 + 35 * 13), glyph_colour(frontend::IMAGE_TEXT_FONT, 'l'));
   EXPECT_EQ(at(0, 0), 0x0800u * frontend::IMAGE_BACKGROUND);
   // Entering again clears everything.
   net::EnterTransfer(net::TransferKind::game);

@@ -1,9 +1,9 @@
 // Where the staged data set's texts and pictures land when the game draws them at their screens'
 // coordinates: every text line of every page inside the panel it is drawn on and clear of its
-// sides, every label on its panel and clear of the pictures drawn over it, the option panels'
-// texts and cursors on their plates, every menu cursor clear of the letters it frames, the
-// tally's fields without stripes, and the logo's dot over its "i". Bounds from the real files,
-// not copies of pixels.
+// sides, the lines drawn straight on the well or its plates clear of their edges, every label on
+// its panel and clear of the pictures drawn over it, the option panels' texts and cursors on
+// their plates, every menu cursor clear of the letters it frames, the tally's fields without
+// stripes, and the logo's dot over its "i". Bounds from the real files, not copies of pixels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -258,6 +258,62 @@ Placed centred(std::string text, int left, int width, int y) {
 Placed centred_on(std::string text, int centre, int y) {
   const int x = centre - static_cast<int>(assets::TextWidth(text, 1)) / 2;
   return {std::move(text), x, y};
+}
+
+// The lines the screens draw straight on the well or on its stacked plates, at their screens'
+// places: on the bare well as far in as the pages, on plates clear of the plates' rims (the
+// columns, along the plate's middle row, that are not the face's shade).
+TEST_F(Screens, LinesOnTheWellAndItsPlatesStandClearOfTheirEdges) {
+  constexpr int RIM_CLEARANCE = 3, BARE_WELL = -1;
+  // The editor centres its level choice's prompts on its plates at x 327, as they are drawn.
+  const auto editor_prompt = [](std::string text, int y) {
+    const int ink = static_cast<int>(assets::TextWidth(text, 1) + text.size()) - 2;
+    return Placed{std::move(text), 327 + L::PLATE_W / 2 - ink / 2, y};
+  };
+  const struct {
+    const char* screen;
+    Placed line;
+    int plates_x;
+  } cases[] = {
+      {"level panel", {"Press \"Enter\" to play", 393, 475}, L::PLATE_X},
+      {"level panel", {"Press \"Enter\" to view demo", 355, 475}, L::PLATE_X},
+      {"level panel", {"Press \"Enter\" to get demo", 370, 475}, L::PLATE_X},
+      {"level panel", {"Press \"Enter\" to send demo", 355, 475}, L::PLATE_X},
+      {"level panel", {"or arrow keys to choose level", 334, 505}, L::PLATE_X},
+      {"editor's level choice", editor_prompt("Press \"Enter\" to edit", 465), 327},
+      {"editor's level choice", editor_prompt("Press \"Enter\" to test", 465), 327},
+      {"editor's level choice", editor_prompt("or arrow keys to choose level", 495), 327},
+      // The transfer screen's lines at x 345; the widest ones the game and the editor print.
+      {"transfer", {"Get d2_200.log file from site.", 345, 55}, BARE_WELL},
+      {"transfer", {"Your demo and results were", 345, 90}, BARE_WELL},
+      {"transfer", {"Please, check your Internet", 345, 125}, BARE_WELL},
+      {"transfer", {"...done", 345, 160}, BARE_WELL},
+  };
+  for (const auto& skin : databuild::skin_plans()) {
+    SCOPED_TRACE(skin.record.name);
+    const auto font = assets::LoadContainerFile(skin.record.image_folder + "puzfont.gad"),
+               plates = assets::LoadContainerFile(skin.record.image_folder + "bmenucur.gad");
+    // The plate's face: from its middle outwards while a column keeps the middle's shade.
+    const std::size_t row = plates.header.height / 2;
+    const auto level = [&](int x) {
+      const std::uint16_t v = plates.at(4, static_cast<std::size_t>(x), row);
+      return (v >> 11) + ((v >> 5) & 63) / 2 + (v & 31);
+    };
+    const int middle = L::PLATE_W / 2, shade = level(middle);
+    const auto off_face = [&](int x) { return std::abs(level(x) - shade) > std::max(3, shade / 6); };
+    int face0 = middle, face1 = middle + 1;
+    while (face0 > 0 && !off_face(face0 - 1)) --face0;
+    while (face1 < L::PLATE_W && !off_face(face1)) ++face1;
+    for (const auto& c : cases) {
+      const Box ink = text_ink(font, c.line.text, c.line.x, c.line.y);
+      const int left = c.plates_x == BARE_WELL ? ink.x0 - BOARD.x0 - PAGE_MARGIN : ink.x0 - (c.plates_x + face0) - RIM_CLEARANCE;
+      const int right = c.plates_x == BARE_WELL ? BOARD.x1 - ink.x1 - RIM_CLEARANCE : c.plates_x + face1 - ink.x1 - RIM_CLEARANCE;
+      EXPECT_TRUE(left >= 0 && right >= 0) << c.screen << ": \"" << c.line.text << "\" reaches " << describe(ink)
+                                           << (c.plates_x == BARE_WELL ? " on the well" : " on plates whose face is x ")
+                                           << (c.plates_x == BARE_WELL ? "" : std::to_string(c.plates_x + face0) + ".." +
+                                                                                   std::to_string(c.plates_x + face1));
+    }
+  }
 }
 
 // Every cursor of the menus and of the game's boxes, with every animation frame, drawn where the
