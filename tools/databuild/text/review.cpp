@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "assets/text/glyph_widths.h"
 #include "assets/text/text_pages.h"
@@ -132,14 +133,16 @@ void review_screens(const SkinPictures& p, const Frame& preview, const std::stri
     std::printf("game page %u: %u glyphs\n", n, game->pages[n].glyph_count);
   }
   for (std::uint32_t n = 0; n < editor->page_count; ++n) {
-    // The editor's menu screens: twelve list rows under each page, its title in the top bar.
+    // The editor's menu screens: plates only behind a page's items (list rows at y 170 + 30 i),
+    // its title in the top bar, the selector on the first item.
+    const std::vector<int> items = n == 0 ? std::vector<int>{0, 1, 2, 3, 4, 5} : n == 1 ? std::vector<int>{7, 9, 11}
+                                                                                         : std::vector<int>{10, 11};
     Frame s = menu_background(p);
-    for (int i = 0; i < 12; ++i) put_keyed(s, p.plates[4], 330, 170 + 30 * i);
+    for (const int row : items) put_keyed(s, p.plates[4], 330, 170 + 30 * row);
     draw_page(s, f, editor->pages[n], n == 0 || n == 2 ? 320 : 330, 55);
     const char* title = n == 0 ? "MAIN MENU" : n <= 2 ? "SEND LEVELS" : "HELP";
     draw_centred(s, f.f18, title, 320, 394, 16);
-    const int first_item = n == 0 ? 0 : n == 1 ? 11 : 10;
-    blend75(s, p.plates[0], 330, 170 + 30 * first_item);
+    blend75(s, p.plates[0], 330, 170 + 30 * items.front());
     write_png(dir / ("text_editor_" + std::to_string(n) + ".png"), s);
     std::printf("editor page %u: %u glyphs\n", n, editor->pages[n].glyph_count);
   }
