@@ -192,8 +192,11 @@ fs::path resolve_name(std::string_view name) {
 }
 
 fs::path resolve_name_for_writing(std::string_view name) {
-  if (!user_layer_on()) return resolve_in(game_folder(), name);
-  const fs::path path = resolve_in(*user_data_folder(), name);
+  const fs::path in_game = resolve_in(game_folder(), name);
+  if (!user_layer_on()) return in_game;
+  // Spelled as the game folder spells what it has ("DATA\x" makes the user's "Data" when the game
+  // folder's is "Data"), so the user's folder mirrors the game folder's.
+  const fs::path path = resolve_in(*user_data_folder(), in_game.lexically_relative(game_folder()).string());
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
   if (ec) throw_io_error("create folder", name, ec.value());

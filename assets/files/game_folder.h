@@ -48,7 +48,7 @@ std::optional<std::string> refuse_name(std::string_view name);
 // case-insensitively; the rest keeps the case given. Throws IoError (EINVAL) for a refused name.
 std::filesystem::path resolve_name(std::string_view name);
 // The real path of a name to create or replace, in the write folder (its missing parent folders
-// made there when it is the user's data folder, which starts empty).
+// made there, spelled as the game folder spells them, when it is the user's data folder).
 std::filesystem::path resolve_name_for_writing(std::string_view name);
 
 // True when the name resolves to an existing regular file.

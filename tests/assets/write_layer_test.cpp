@@ -102,6 +102,9 @@ class UserLayer : public ::testing::Test {
 
 TEST_F(UserLayer, ReadsLookInTheUsersFolderFirstAndWritesGoThere) {
   EXPECT_EQ(assets::write_folder(), mine);
+  // The user's folders are named as the game folder names its own, whatever the name says.
+  EXPECT_EQ(assets::resolve_name_for_writing("DATA\\bootlog_sc.txt"), mine / "Data" / "bootlog_sc.txt");
+  EXPECT_EQ(assets::resolve_name_for_writing("SKINS/Mine/x.gad"), mine / "Skins" / "Mine" / "x.gad");
   const std::string pack = "game's pack";
   EXPECT_EQ(assets::read_game_file("data\\LEV.DAT"), std::vector<std::uint8_t>(pack.begin(), pack.end()));
   // Writes make the user's folders as they need them and leave the game folder alone.

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "assets/files/game_folder.h"
+#include "tests/support/read_only.h"
 #include "tests/support/x11_screen.h"
 
 namespace program_testing {
@@ -99,7 +100,14 @@ std::string ProgramRun::read_text(const std::string& relative) const {
   return s.str();
 }
 
-pid_t ProgramRun::start(const fs::path& program_folder, const std::vector<std::string>& environment) {
+fs::path ProgramRun::scratch(const std::string& name) {
+  const fs::path p = elsewhere_ / name;
+  fs::create_directories(p);
+  return p;
+}
+
+pid_t ProgramRun::start(const fs::path& program_folder, const std::vector<std::string>& environment,
+                        const fs::path& read_only) {
   const fs::path program = (program_folder.empty() ? folder_ : program_folder) / "tumblix";
   const std::string path = fake_bin_.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
   const pid_t child = ::fork();
@@ -108,6 +116,7 @@ pid_t ProgramRun::start(const fs::path& program_folder, const std::vector<std::s
     ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
     ::setenv("PATH", path.c_str(), 1);
     for (const std::string& e : environment) ::putenv(const_cast<char*>(e.c_str()));
+    if (!read_only.empty() && !testing_support::make_read_only(read_only)) ::_exit(125);
     ::execl(program.c_str(), "tumblix", static_cast<char*>(nullptr));
     ::_exit(127);
   }
@@ -151,6 +160,33 @@ dxsystem::host::RgbImage ProgramRun::screenshot(const std::string& step) {
   if (!screen) throw std::runtime_error("no X screen to capture");
   dxsystem::host::write_png(outputs_ / (step + ".png"), *screen);
   return *screen;
+}
+
+bool ProgramRun::window_shot(const std::string& step, const std::string& window) {
+  const std::string geometry = capture_output("xdotool getwindowgeometry --shell " + window + " 2>/dev/null");
+  int x = -1, y = -1, w = 0, h = 0;
+  std::istringstream lines(geometry);
+  for (std::string line; std::getline(lines, line);) {
+    const auto eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = line.substr(0, eq);
+    const int value = std::atoi(line.c_str() + eq + 1);
+    if (key == "X") x = value;
+    if (key == "Y") y = value;
+    if (key == "WIDTH") w = value;
+    if (key == "HEIGHT") h = value;
+  }
+  const auto screen = x11_screen::capture();
+  if (!screen || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > screen->width || y + h > screen->height) return false;
+  dxsystem::host::RgbImage part;
+  part.width = w;
+  part.height = h;
+  for (int row = y; row < y + h; ++row) {
+    const auto from = screen->rgb.begin() + (static_cast<std::ptrdiff_t>(row) * screen->width + x) * 3;
+    part.rgb.insert(part.rgb.end(), from, from + static_cast<std::ptrdiff_t>(w) * 3);
+  }
+  dxsystem::host::write_png(outputs_ / (step + ".png"), part);
+  return true;
 }
 
 std::vector<std::string> ProgramRun::opened() const {

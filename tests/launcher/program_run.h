@@ -33,11 +33,15 @@ class ProgramRun {
   ProgramRun& operator=(const ProgramRun&) = delete;
 
   const fs::path& folder() const { return folder_; }
+  // A fresh folder of the run's own, removed with it (a prefix to install into, a user's home).
+  fs::path scratch(const std::string& name);
   std::string read_text(const std::string& relative) const;
 
   // Starts the launcher of `program_folder` (the run's own by default) from another folder, with
   // the run's own instance endpoints. Returns the process.
-  pid_t start(const fs::path& program_folder = {}, const std::vector<std::string>& environment = {});
+  // `read_only`: a folder the started program cannot write to (testing_support::make_read_only).
+  pid_t start(const fs::path& program_folder = {}, const std::vector<std::string>& environment = {},
+              const fs::path& read_only = {});
   bool running(pid_t process);
   // The exit status of a process that has ended, or -1 while it runs; waits when `block`.
   int exit_code(pid_t process, bool block = true);
@@ -60,6 +64,8 @@ class ProgramRun {
 
   // The X screen now, kept as outputs/<name>/<step>.png.
   dxsystem::host::RgbImage screenshot(const std::string& step);
+  // The part of the screen a window covers now, kept the same way; false when it has gone.
+  bool window_shot(const std::string& step, const std::string& window);
   // What the fake xdg-open was given, one address a call.
   std::vector<std::string> opened() const;
 
