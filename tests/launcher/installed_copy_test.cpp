@@ -29,6 +29,9 @@ TEST(InstalledCopy, StartsPlaysAndWritesIntoTheUsersDataFolder) {
             0)
       << out;
   const fs::path game_folder = prefix / "lib" / "tumblix";
+  // Without the shipped demos the tally stores the player's demo of level 1, the sign that it was
+  // finished (a shipped demo with a better score would be kept instead).
+  fs::remove_all(game_folder / "demo");
   const pid_t launcher = run.start(prefix / "bin", {"XDG_DATA_HOME=" + data_home.string()}, game_folder);
   std::string window;
   ASSERT_TRUE(run.wait_for(launcher, [&] {
@@ -44,7 +47,7 @@ TEST(InstalledCopy, StartsPlaysAndWritesIntoTheUsersDataFolder) {
 
   for (const char* file : {"Data/config.dat", "Data/bootlog_sc.txt", "Data/bootlog.txt", "demo/d1_1.log"})
     EXPECT_TRUE(fs::is_regular_file(mine / file)) << file;
-  for (const char* file : {"Data/config.dat", "Data/bootlog_sc.txt", "Data/bootlog.txt", "demo"})
+  for (const char* file : {"Data/config.dat", "Data/bootlog_sc.txt", "Data/bootlog.txt", "demo/d1_1.log"})
     EXPECT_FALSE(fs::exists(game_folder / file)) << file << " in the installed game folder";
   assets::set_game_folder(mine);
   assets::ConfigurationRecord saved = assets::DefaultConfiguration();

@@ -71,7 +71,8 @@ ProgramRun::ProgramRun(const std::string& name) {
   for (const auto& entry : fs::directory_iterator(staged / "Data"))
     if (entry.is_regular_file() && shipped_data_file(entry.path().filename().string()))
       fs::create_symlink(entry.path(), folder_ / "Data" / entry.path().filename());
-  if (fs::exists(staged / "demo")) fs::copy(staged / "demo", folder_ / "demo", fs::copy_options::recursive);
+  // No shipped demos: a level's demo is then the player's, stored by the tally, which is how the
+  // runs know a level was finished (a reference demo with a better score would stay instead).
 
   std::ofstream opener(fake_bin_ / "xdg-open");
   opener << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << (fake_bin_ / "opened.txt").string() << "'\n";

@@ -1,6 +1,6 @@
 // A run of the real programs under the virtual X server, as a user starts them: a game folder of
 // the run's own (the launcher copied into it, the libraries and the data set linked, a Data folder
-// of its own so that nothing is written into the build's staged folder), the launcher started
+// of its own so that nothing is written into the build's staged folder, no shipped demos), the launcher started
 // from another folder with a fake "xdg-open" first on PATH that notes every address it is given,
 // real mouse clicks and key presses through xdotool, and screenshots of the X screen kept as the
 // test's outputs. Everything waits for what the programs do, never for a time; ctest's timeout is
