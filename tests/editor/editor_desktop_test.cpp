@@ -1,9 +1,10 @@
 // The whole way a user takes on the real programs under the virtual X server: the launcher, started
-// from another folder, opens the editor; a new level is drawn with real key presses, saved with
-// "S", and the editor left; then the launcher, started again, starts the game, which lists the
-// level under "User boards" and shows it when its level 1 starts. Screenshots of each step are
-// kept as the test's outputs (tests/launcher/outputs/editor_desktop/). Everything waits for what
-// the programs do — windows, files, what the screen shows — never for a time.
+// from another folder, opens the editor; a new level is drawn with real key presses, saved with "S"
+// (a second launcher, tried meanwhile, ends with exit code 1), and the editor left; then the
+// launcher, started again, starts the game, which lists the level under "User boards" and shows it
+// when its level 1 starts. Screenshots of each step are kept as the test's outputs
+// (tests/launcher/outputs/editor_desktop/). Everything waits for what the programs do — windows,
+// files, what the screen shows — never for a time.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -114,6 +115,11 @@ TEST(EditorDesktop, ALevelMadeInTheEditorIsPlayedFromUserBoards) {
   };
   ASSERT_TRUE(run.wait_for(launcher, [&] { return saved_level() == LEVEL; })) << saved_level();
   EXPECT_TRUE(shows_level(run.screenshot("03_board_saved"), eo));
+  // While the editor runs, another launcher is refused: exit code 1, no window, the log untouched.
+  const std::string log = run.read_text("Data/bootlog_sc.txt");
+  EXPECT_EQ(run.exit_code(run.start()), 1);
+  EXPECT_EQ(run.read_text("Data/bootlog_sc.txt"), log);
+  EXPECT_FALSE(run.find_window("Start Center"));
   run.type(editor, "key --delay 60 Escape Down Down Down Down Down Return");  // the main menu, Quit
   EXPECT_EQ(run.exit_code(launcher), 0);
   EXPECT_EQ(saved_level(), LEVEL);

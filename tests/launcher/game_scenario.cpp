@@ -56,14 +56,15 @@ void PlayLevelOneAndLeave(ProgramRun& run, pid_t launcher, const std::string& st
   // Level 1: the cursor starts at 5,3. The block at 3,9 goes left and falls onto its twin; the
   // cursor follows it down to 2,10, from where the block at 8,10 is six steps right.
   run.type(game, steps("Left", 2) + steps("Down", 6) + push("Left") + " sleep 2" + steps("Right", 6) + push("Right"));
-  // Return does nothing in play; in the tally it skips the count.
-  run.type(game, "sleep 1 key Return sleep 1 key Return");
+  // Return does nothing in play; in the tally it skips the count (else the count runs out alone).
+  run.type(game, "sleep 1 key Return");
   ASSERT_TRUE(run.wait_for(launcher, [&] { return std::filesystem::exists(demo_folder / "d1_1.log"); }))
       << "the game ended before level 1 was done, or it was never done";
   run.window_shot("13_tally", game);
 
-  // The tally takes keys once it shows "Press any key"; the Return that comes then starts level 2.
-  run.type(game, "sleep 1 key Return sleep 1 key Return sleep 1");
+  // The tally stores the demo less than a second before it shows "Press any key" and takes keys;
+  // the Return that comes then starts level 2.
+  run.type(game, "sleep 1.5 key Return sleep 1");
   run.window_shot("14_level_2", game);
   run.type(game, "key Escape sleep 0.5");
   run.window_shot("15_pause_menu", game);
