@@ -3,14 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "launcher/hot_areas.h"
-
 namespace program_testing {
-
-std::pair<int, int> AreaCentre(int area) {
-  const auto& a = launcher::HOT_AREAS[static_cast<std::size_t>(area - 1)];
-  return {(a.left + a.right) / 2, (a.top + a.bottom) / 2};
-}
 
 namespace {
 

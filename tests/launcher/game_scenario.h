@@ -15,12 +15,10 @@
 namespace program_testing {
 
 // Plays it from a start window at rest on its main panel. `demo_folder` is where the game stores
-// its demos (the game folder's "demo", or the user's data folder's), holding no demo of level 1; `in_main_menu` runs while
-// the game shows its main menu. On return the launcher has ended, or a fatal failure says why.
+// its demos (the game folder's "demo", or the user's data folder's), holding no demo of level 1;
+// `in_main_menu` runs while the game shows its main menu. On return the launcher has ended, or a
+// fatal failure says why.
 void PlayLevelOneAndLeave(ProgramRun& run, pid_t launcher, const std::string& start_window,
                           const std::filesystem::path& demo_folder, const std::function<void()>& in_main_menu = {});
-
-// The hot area's centre (1 … 12) in window coordinates.
-std::pair<int, int> AreaCentre(int area);
 
 }  // namespace program_testing

@@ -33,12 +33,10 @@ TEST(InstalledCopy, StartsPlaysAndWritesIntoTheUsersDataFolder) {
   // finished (a shipped demo with a better score would be kept instead).
   fs::remove_all(game_folder / "demo");
   const pid_t launcher = run.start(prefix / "bin", {"XDG_DATA_HOME=" + data_home.string()}, game_folder);
-  std::string window;
-  ASSERT_TRUE(run.wait_for(launcher, [&] {
-    const auto w = run.find_window("Start Center");
-    if (w) window = *w;
-    return w.has_value();
-  })) << "the installed launcher ended (exit code " << run.exit_code(launcher, false) << ") before its window showed";
+  const std::optional<std::string> found = run.wait_for_window(launcher, "Start Center");
+  ASSERT_TRUE(found) << "the installed launcher ended (exit code " << run.exit_code(launcher, false)
+                     << ") before its window showed";
+  const std::string window = *found;
   ASSERT_TRUE(run.wait_for(launcher, [&] { return run.shows_start_window(run.screenshot("01_start_center"), "MAIN_R"); }));
 
   const fs::path mine = data_home / "tumblix";

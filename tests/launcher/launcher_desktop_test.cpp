@@ -8,47 +8,24 @@
 #include <string>
 #include <vector>
 
-#include "launcher/hot_areas.h"
 #include "tests/launcher/program_run.h"
 
 namespace {
 
 using program_testing::ProgramRun;
 
-std::pair<int, int> centre(int area) {
-  const auto& a = launcher::HOT_AREAS[static_cast<std::size_t>(area - 1)];
-  return {(a.left + a.right) / 2, (a.top + a.bottom) / 2};
-}
-
 void click_area(const ProgramRun& run, const std::string& window, int area) {
-  const auto [x, y] = centre(area);
+  const auto [x, y] = program_testing::AreaCentre(area);
   run.click(window, x, y);
-}
-
-// The log's lines without the repaints (the desktop decides how often it exposes the window) and
-// the SDL host's own lines about the window ("sdl present - ...").
-std::vector<std::string> lines_without_paints(const std::string& log) {
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  for (std::size_t end; (end = log.find("\r\n", at)) != std::string::npos; at = end + 2) {
-    const std::string line = log.substr(at, end - at);
-    if (line != "paint!!!" && line.rfind("sdl ", 0) != 0) lines.push_back(line);
-  }
-  if (!lines.empty() && lines[0].rfind("Load DLL 1 time...", 0) == 0 && lines[0] != "Load DLL 1 time...0")
-    lines[0] = "Load DLL 1 time...N";
-  return lines;
 }
 
 TEST(LauncherDesktop, SlidesSwitchesPanelsOpensPagesAndCloses) {
   if (!program_testing::have_xdotool()) GTEST_SKIP() << "no X server or no xdotool (scripts/deps.sh installs it)";
   ProgramRun run("launcher_desktop");
   const pid_t launcher = run.start();
-  std::string window;
-  ASSERT_TRUE(run.wait_for(launcher, [&] {
-    const auto w = run.find_window("Start Center");
-    if (w) window = *w;
-    return w.has_value();
-  })) << "the launcher ended before its window showed";
+  const std::optional<std::string> found = run.wait_for_window(launcher, "Start Center");
+  ASSERT_TRUE(found) << "the launcher ended before its window showed";
+  const std::string window = *found;
 
   const auto at_rest = [&](const char* panel, const char* step) {
     return run.wait_for(launcher, [&] { return run.shows_start_window(run.screenshot(step), panel); });
@@ -68,7 +45,7 @@ TEST(LauncherDesktop, SlidesSwitchesPanelsOpensPagesAndCloses) {
   ASSERT_TRUE(at_rest("MAIN_R", "03_main_panel_again")) << "the launcher did not go on after opening pages";
   click_area(run, window, 4);
   EXPECT_EQ(run.exit_code(launcher), 0);
-  EXPECT_EQ(lines_without_paints(run.read_text("Data/bootlog_sc.txt")),
+  EXPECT_EQ(program_testing::launcher_log_lines(run.read_text("Data/bootlog_sc.txt")),
             (std::vector<std::string>{"Load DLL 1 time...N", "checkpoint 2", "checkpoint 1", "checkpoint 2",
                                       "checkpoint 3", "checkpoint 4", "checkpoint 5", "checkpoint 6", "exiting..."}));
   EXPECT_NE(run.read_text("Data/bootlog_sc.txt").find("checkpoint 3\r\npaint!!!\r\n"), std::string::npos);

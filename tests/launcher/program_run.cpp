@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "assets/files/game_folder.h"
+#include "launcher/hot_areas.h"
 #include "tests/support/read_only.h"
 #include "tests/support/x11_screen.h"
 
@@ -140,6 +141,12 @@ int ProgramRun::exit_code(pid_t process, bool block) {
   return code;
 }
 
+std::optional<std::string> ProgramRun::wait_for_window(pid_t process, const std::string& title) {
+  std::optional<std::string> window;
+  wait_for(process, [&] { return (window = find_window(title)).has_value(); });
+  return window;
+}
+
 std::optional<std::string> ProgramRun::find_window(const std::string& title) const {
   std::string out = capture_output("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null");
   if (const auto nl = out.find('\n'); nl != std::string::npos) out.resize(nl);
@@ -194,6 +201,23 @@ std::vector<std::string> ProgramRun::opened() const {
   std::vector<std::string> lines;
   std::ifstream in(fake_bin_ / "opened.txt");
   for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::pair<int, int> AreaCentre(int area) {
+  const auto& a = launcher::HOT_AREAS[static_cast<std::size_t>(area - 1)];
+  return {(a.left + a.right) / 2, (a.top + a.bottom) / 2};
+}
+
+std::vector<std::string> launcher_log_lines(const std::string& log) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  for (std::size_t end; (end = log.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    std::string line = log.substr(at, end - at);
+    if (line == "paint!!!" || line.rfind("sdl ", 0) == 0) continue;
+    if (line.rfind("Load DLL 1 time...", 0) == 0 && line != "Load DLL 1 time...0") line = "Load DLL 1 time...N";
+    lines.push_back(line);
+  }
   return lines;
 }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host/bitmap_resource.h"
@@ -58,6 +59,8 @@ class ProgramRun {
 
   // The visible window with exactly this title (its X window id), or none.
   std::optional<std::string> find_window(const std::string& title) const;
+  // Waits while `process` runs until that window shows; none when the process ended first.
+  std::optional<std::string> wait_for_window(pid_t process, const std::string& title);
   // A left click at window coordinates of the window; an xdotool key chain on the window.
   void click(const std::string& window, int x, int y) const;
   void type(const std::string& window, const std::string& chain) const;
@@ -82,6 +85,14 @@ class ProgramRun {
   fs::path outputs_;
   std::vector<pid_t> started_;
 };
+
+// The launcher log's lines ("\r\n" ended) without the repaints (the desktop decides how often it
+// exposes the window) and the SDL host's own lines ("sdl present - ..."), the loader's handle
+// in "Load DLL 1 time..." written as N unless it is 0.
+std::vector<std::string> launcher_log_lines(const std::string& log);
+
+// The launcher's hot area's centre (1 … 12) in window coordinates.
+std::pair<int, int> AreaCentre(int area);
 
 // A picture resource of the build's staged game folder.
 dxsystem::host::Bitmap staged_bitmap(const std::string& name);

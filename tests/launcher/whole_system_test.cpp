@@ -21,28 +21,13 @@ namespace {
 using program_testing::AreaCentre;
 using program_testing::ProgramRun;
 
-std::vector<std::string> table_lines(const std::string& log) {
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  for (std::size_t end; (end = log.find("\r\n", at)) != std::string::npos; at = end + 2) {
-    std::string line = log.substr(at, end - at);
-    if (line == "paint!!!" || line.rfind("sdl ", 0) == 0) continue;  // repaints as the desktop asks; the host's lines
-    if (line.rfind("Load DLL 1 time...", 0) == 0 && line != "Load DLL 1 time...0") line = "Load DLL 1 time...N";
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 TEST(WholeSystem, AFirstPlayerStartsTheLauncherPlaysLevelOneAndLeaves) {
   if (!program_testing::have_xdotool()) GTEST_SKIP() << "no X server or no xdotool (scripts/deps.sh installs it)";
   ProgramRun run("whole_system");
   const pid_t launcher = run.start();
-  std::string window;
-  ASSERT_TRUE(run.wait_for(launcher, [&] {
-    const auto w = run.find_window("Start Center");
-    if (w) window = *w;
-    return w.has_value();
-  })) << "the launcher ended before its window showed";
+  const std::optional<std::string> found = run.wait_for_window(launcher, "Start Center");
+  ASSERT_TRUE(found) << "the launcher ended before its window showed";
+  const std::string window = *found;
   const auto at_rest = [&](const char* panel, const char* step) {
     const bool rested = run.wait_for(launcher, [&] { return run.shows_start_window(run.screenshot(step), panel); });
     run.window_shot(step, window);
@@ -66,7 +51,7 @@ TEST(WholeSystem, AFirstPlayerStartsTheLauncherPlaysLevelOneAndLeaves) {
   });
   if (HasFatalFailure()) return;
 
-  EXPECT_EQ(table_lines(run.read_text("Data/bootlog_sc.txt")),
+  EXPECT_EQ(program_testing::launcher_log_lines(run.read_text("Data/bootlog_sc.txt")),
             (std::vector<std::string>{"Load DLL 1 time...N", "checkpoint 2", "checkpoint 1", "checkpoint 2",
                                       "checkpoint 3", "checkpoint 4", "MARK", "checkpoint 5", "checkpoint 6",
                                       "exiting..."}));
