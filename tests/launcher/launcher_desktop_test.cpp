@@ -30,7 +30,7 @@ TEST(LauncherDesktop, SlidesSwitchesPanelsOpensPagesAndCloses) {
   const auto at_rest = [&](const char* panel, const char* step) {
     return run.wait_for(launcher, [&] { return run.shows_start_window(run.screenshot(step), panel); });
   };
-  ASSERT_TRUE(at_rest("MAIN_R", "01_slide_done")) << "panel 1 never came to rest";
+  ASSERT_TRUE(run.wait_for_slide(launcher, "MAIN_R", "01_slide_done")) << "panel 1 never came to rest";
   click_area(run, window, 2);
   ASSERT_TRUE(at_rest("COMMUN_R", "02_community_panel")) << "panel 2 never came to rest";
 

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -237,6 +238,34 @@ bool ProgramRun::shows_start_window(const dxsystem::host::RgbImage& screen, cons
       if (x11_screen::pixel_at(screen, left + x, top + y) != want) return false;
     }
   return true;
+}
+
+namespace {
+
+// Whether the screen shows the panel's top rows at a place of its slide (below its rest).
+bool shows_panel_sliding(const dxsystem::host::RgbImage& screen, const dxsystem::host::Bitmap& panel) {
+  const int left = (screen.width - 500) / 2 + 223, top = (screen.height - 400) / 2;
+  for (int y = 398; y > 136; y -= 2) {
+    bool all = true;
+    for (int row = 0; all && row < std::min(24, 399 - y); ++row)
+      for (int x = 0; all && x < panel.width; x += 3)
+        all = x11_screen::pixel_at(screen, left + x, top + y + row) == (panel.at(x, row) & 0xFFFFFF);
+    if (all) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ProgramRun::wait_for_slide(pid_t process, const std::string& panel, const std::string& step) {
+  const dxsystem::host::Bitmap picture = staged_bitmap(panel);
+  const auto now = [] {
+    auto screen = x11_screen::capture();
+    if (!screen) throw std::runtime_error("no X screen to capture");
+    return *screen;
+  };
+  if (!wait_for(process, [&] { return shows_panel_sliding(now(), picture); })) return false;
+  return wait_for(process, [&] { return shows_start_window(screenshot(step), panel); });
 }
 
 }  // namespace program_testing

@@ -74,6 +74,10 @@ class ProgramRun {
 
   // Whether the screen shows the start window, centred, with the panel at rest.
   bool shows_start_window(const dxsystem::host::RgbImage& screen, const std::string& panel) const;
+  // Waits while `process` runs until the screen has shown the panel on its way up and then at
+  // rest; the screen at rest is kept as `step`. The window's first paint already shows a resting
+  // panel 1, before its slide begins, so the rest alone does not tell that the slide is over.
+  bool wait_for_slide(pid_t process, const std::string& panel, const std::string& step);
 
   static void pause_briefly();
 

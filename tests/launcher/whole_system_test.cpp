@@ -33,7 +33,8 @@ TEST(WholeSystem, AFirstPlayerStartsTheLauncherPlaysLevelOneAndLeaves) {
     run.window_shot(step, window);
     return rested;
   };
-  ASSERT_TRUE(at_rest("MAIN_R", "01_start_center"));
+  ASSERT_TRUE(run.wait_for_slide(launcher, "MAIN_R", "01_start_center")) << "panel 1 never came to rest";
+  run.window_shot("01_start_center", window);
   auto [x, y] = AreaCentre(2);
   run.click(window, x, y);
   ASSERT_TRUE(at_rest("COMMUN_R", "02_community_panel"));
