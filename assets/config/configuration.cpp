@@ -25,16 +25,7 @@ namespace {
 bool record_filled = false;
 
 void write_record() {
-  const std::vector<std::uint8_t> bytes = EncodeConfiguration(configuration);
-  PackCursor packed;
-  try {
-    packed = PackBuffer(bytes, GAME_PACK_LIMITS);
-  } catch (const CodecError& e) {
-    // A record full of scores can outgrow the game's packing limits. Those limits are the
-    // program's, not the format's, so the file is packed without them rather than lost.
-    dxsystem::log_line(std::string("configuration packed beyond the game's limits: ") + e.what());
-    packed = PackBuffer(bytes, TOOL_PACK_LIMITS);
-  }
+  PackCursor packed = PackConfiguration(configuration);
   make_game_folder("Data");
   write_game_file(CONFIG_FILE, PackedStream(packed));
   FreePackBuffer(packed);
@@ -64,6 +55,18 @@ void bring_record_into_range(ConfigurationRecord& r) {
 }
 
 }  // namespace
+
+PackCursor PackConfiguration(const ConfigurationRecord& record) {
+  const std::vector<std::uint8_t> bytes = EncodeConfiguration(record);
+  try {
+    return PackBuffer(bytes, GAME_PACK_LIMITS);
+  } catch (const CodecError& e) {
+    // A record full of scores can outgrow the game's packing limits. Those limits are the
+    // program's, not the format's, so the file is packed without them rather than lost.
+    dxsystem::log_line(std::string("configuration packed beyond the game's limits: ") + e.what());
+    return PackBuffer(bytes, TOOL_PACK_LIMITS);
+  }
+}
 
 void ApplyConfigurationBytes(std::span<const std::uint8_t> unpacked) {
   OverlayConfiguration(configuration, unpacked);

@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "assets/codec/codec.h"
 #include "assets/config/config_record.h"
 
 namespace assets {
@@ -41,6 +42,9 @@ void ApplyConfigurationBytes(std::span<const std::uint8_t> unpacked);
 // mid-write keeps the previous file. The windowed flag is the platform's at this moment, the
 // current skin the skin table's.
 void SaveConfiguration();
+
+// The record packed as SaveConfiguration writes it (PackedStream of the cursor).
+PackCursor PackConfiguration(const ConfigurationRecord& record);
 
 // Recomputes the totals (board 2 left out), reorders the players into ranking order (the current
 // player following its row) and recomputes the best player of every level.
