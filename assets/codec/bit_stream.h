@@ -64,6 +64,18 @@ class BitWriter {
       pending_ -= 8;
     }
   }
+  // Bytes in order, 8 bits each: four at a time, since a field of 32 bits carries them in the
+  // same order.
+  void put_bytes(const std::uint8_t* bytes, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+      std::uint32_t v;
+      std::memcpy(&v, bytes + i, 4);
+      if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+      put(v, 32);
+    }
+    for (; i < n; ++i) put(bytes[i], 8);
+  }
   void finish() {
     if (pending_ > 0) out_[bytes_] = static_cast<std::uint8_t>(acc_);
   }

@@ -39,6 +39,7 @@ struct PackCursor {
   std::vector<std::uint8_t> buffer;
   std::uint32_t byte_index = 0;
   std::uint8_t bit_index = 0;
+  std::uint32_t tokens = 0;  // the stream's token count, for a caller that weighs it against a limit
 };
 
 // One token of the parse.

@@ -4,6 +4,11 @@
 // every earlier candidate gives, but in logarithmic time per query: the suffix array orders the
 // suffixes, the LCP array gives match lengths between neighbours, and a tree over the ranks knows
 // which positions are already behind p.
+//
+// The tree has sixteen children per node, so that a node's children fill one cache line, and its
+// bottom level is the suffix array and the LCP array themselves: above them it keeps, per block of
+// sixteen, the least LCP and the greatest position already behind p. With the ranks that is
+// about 12.5 bytes per input byte.
 #pragma once
 
 #include <cstdint>
@@ -21,31 +26,29 @@ class MatchFinder {
     std::uint32_t position = 0;  // the nearest earlier position with that length
   };
 
-  // Queries must come with non-decreasing p; every position below p counts as a candidate.
-  Match longest(std::uint32_t p);
+  // Queries must come with non-decreasing p; every position below p counts as a candidate. A
+  // match shorter than `at_least` bytes is not looked for: the answer is then length 0.
+  Match longest(std::uint32_t p, std::uint32_t at_least = 1);
 
  private:
-  void insert_up_to(std::uint32_t p);
-
-  // A bottom-up segment tree over the ranks with descents (for "nearest rank with ...").
-  struct Tree {
-    int n = 0, size = 1;
-    std::vector<std::int32_t> d;
-    bool is_min = false;  // min tree (LCP values) or max tree (inserted positions, -1 = none)
-    std::int32_t identity() const { return is_min ? INT32_MAX : -1; }
-    std::int32_t op(std::int32_t a, std::int32_t b) const { return is_min ? (a < b ? a : b) : (a > b ? a : b); }
-    void init(const std::vector<std::int32_t>& values, bool min_tree);
-    std::int32_t prod(int l, int r) const;
-    template <class F> int max_right(int l, F f) const;
-    template <class F> int min_left(int r, F f) const;
+  // One level above the bottom: entry k sums up entries 16 k .. 16 k + 15 of the level below.
+  struct Level {
+    std::vector<std::int32_t> behind;   // greatest position below p, -1 for none
+    std::vector<std::int32_t> lcp_min;  // least LCP
   };
 
+  void insert_up_to(std::int32_t p);
+  std::int32_t nearest_left(std::int32_t r, std::int32_t p, std::int32_t least, std::int32_t& lcp) const;
+  std::int32_t nearest_right(std::int32_t r, std::int32_t p, std::int32_t least, std::int32_t& lcp) const;
+  std::int32_t nearest_in_left(std::int32_t r, std::int32_t p, std::int32_t best) const;
+  std::int32_t nearest_in_right(std::int32_t r, std::int32_t p, std::int32_t best) const;
+
+  std::int32_t size_;
+  std::int32_t inserted_ = 0;
+  std::vector<std::int32_t> sa_;    // then padding that is never behind
+  std::vector<std::int32_t> lcp_;   // lcp_[r] between ranks r - 1 and r, then padding of -1
   std::vector<std::int32_t> rank_;
-  Tree lcp_;       // lcp[r] between ranks r - 1 and r
-  Tree behind_;    // at rank r: the position sa[r] once it lies before the query, else -1
-  std::uint32_t inserted_ = 0;
-  std::uint32_t size_;
-  std::vector<std::int32_t> sa_;
+  std::vector<Level> levels_;       // levels_[0] sums up the bottom
 };
 
 }  // namespace assets::codec_detail

@@ -57,15 +57,15 @@ void bring_record_into_range(ConfigurationRecord& r) {
 }  // namespace
 
 PackCursor PackConfiguration(const ConfigurationRecord& record) {
-  const std::vector<std::uint8_t> bytes = EncodeConfiguration(record);
-  try {
-    return PackBuffer(bytes, GAME_PACK_LIMITS);
-  } catch (const CodecError& e) {
-    // A record full of scores can outgrow the game's packing limits. Those limits are the
-    // program's, not the format's, so the file is packed without them rather than lost.
-    dxsystem::log_line(std::string("configuration packed beyond the game's limits: ") + e.what());
-    return PackBuffer(bytes, TOOL_PACK_LIMITS);
-  }
+  // A record full of scores can outgrow the game's packing limits. Those limits are the
+  // program's, not the format's, so the record is packed without them rather than lost; the
+  // limits do not change a byte of the stream, so one packing serves both cases.
+  PackCursor packed = PackBuffer(EncodeConfiguration(record), TOOL_PACK_LIMITS);
+  const std::size_t size = PackedStream(packed).size();
+  if (packed.tokens > GAME_PACK_LIMITS.max_tokens || size > GAME_PACK_LIMITS.buffer_size)
+    dxsystem::log_line("configuration packed beyond the game's limits: " + std::to_string(packed.tokens) +
+                       " tokens, " + std::to_string(size) + " bytes");
+  return packed;
 }
 
 void ApplyConfigurationBytes(std::span<const std::uint8_t> unpacked) {

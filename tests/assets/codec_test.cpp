@@ -19,17 +19,20 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes bytes_of(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-// The parse exactly as the format describes it: every earlier position with the same two-byte key,
-// in ascending order, a later one with an equal length replacing the earlier.
+// The parse exactly as the format describes it: a chain per two-byte key holding its positions
+// in ascending order, every earlier candidate on it walked, a later one with an equal length
+// replacing the earlier.
 std::vector<Token> reference_parse(const Bytes& d) {
   std::vector<Token> tokens{{false, 1, 0, 0}};
   const std::size_t n = d.size();
+  std::vector<std::vector<std::size_t>> chains(65536);
+  for (std::size_t i = 0; i + 1 < n; ++i) chains[d[i] * 256u + d[i + 1]].push_back(i);
   std::size_t p = 1;
   while (p < n) {
     std::size_t best = 0, at = 0;
     if (p != n - 1) {
-      for (std::size_t c = 0; c < p; ++c) {
-        if (d[c] != d[p] || d[c + 1] != d[p + 1]) continue;
+      for (std::size_t c : chains[d[p] * 256u + d[p + 1]]) {
+        if (c >= p) break;
         std::size_t l = 0;
         while (l < n - p && d[c + l] == d[p + l]) ++l;
         if (l >= best) best = l, at = c;
@@ -62,6 +65,29 @@ Bytes random_bytes(std::size_t n, std::uint32_t alphabet, std::uint32_t seed) {
   samples::Rng rng(seed);
   Bytes d(n);
   for (auto& b : d) b = static_cast<std::uint8_t>(rng.below(alphabet));
+  return d;
+}
+
+// Random bytes with pieces copied from earlier at every scale of distance (and sometimes copied
+// again with a changed byte), and runs of one byte.
+Bytes pieced_bytes(std::size_t n, std::uint32_t seed) {
+  samples::Rng rng(seed);
+  Bytes d = random_bytes(2000, 256, seed);
+  while (d.size() < n) {
+    const std::uint32_t kind = rng.below(8);
+    if (kind == 0) {
+      d.insert(d.end(), 3 + rng.below(40), static_cast<std::uint8_t>(rng.below(4)));
+    } else if (kind < 5) {
+      const std::size_t distance = 1 + rng.below(static_cast<std::uint32_t>(std::min<std::size_t>(d.size(), 1u << rng.below(19))));
+      const std::size_t length = 3 + rng.below(1u << rng.below(10));
+      const std::size_t from = d.size() - distance;
+      for (std::size_t i = 0; i < length; ++i) d.push_back(d[from + i]);
+      if (rng.below(2) == 0) d.back() ^= 1;
+    } else {
+      for (std::uint32_t i = 1 + rng.below(30); i > 0; --i) d.push_back(static_cast<std::uint8_t>(rng.next()));
+    }
+  }
+  d.resize(n);
   return d;
 }
 
@@ -191,6 +217,44 @@ TEST(CodecParse, MatchesTheChainWalkOnVariedInputs) {
   expect_same_parse(cfg);
   Bytes pack = samples::level_pack();
   expect_same_parse(Bytes(pack.begin() + 24000, pack.end()));
+  // Long enough for every level of the search's tree: copies of earlier pieces from near and far,
+  // copies of copies, and runs.
+  expect_same_parse(pieced_bytes(150000, 21));
+}
+
+TEST(CodecLimits, AnInputNeedingMoreThan255ClassesIsRefusedWhenItsParseShowsIt) {
+  // Copies of every length class of 2..14 bits from every distance class of 1..21 bits (a run for
+  // distance 1), then plain bytes: the parse needs its 256th class long before the input's end.
+  samples::Rng rng(8);
+  Bytes d = random_bytes(std::size_t{1} << 20, 256, 9);
+  for (std::uint32_t db = 1; db <= 21; ++db)
+    for (std::uint32_t lb = 2; lb <= 14; ++lb) {
+      const std::size_t least = std::size_t{1} << (db - 1);
+      const std::size_t spread = std::min<std::size_t>(db > 1 ? least / 2 : 1, d.size() - least + 1);
+      const std::size_t distance = least + rng.below(static_cast<std::uint32_t>(spread));
+      const std::size_t length = std::max<std::size_t>(3, (std::size_t{1} << (lb - 1)) + rng.below(1u << (lb - 2)));
+      const std::size_t from = d.size() - distance;
+      for (std::size_t i = 0; i < length; ++i) d.push_back(d[from + i]);
+      // Fresh bytes, so that the next short copy does not repeat this one.
+      for (int i = 0; i < 300; ++i) d.push_back(static_cast<std::uint8_t>(rng.next()));
+    }
+  const std::size_t copies_end = d.size();
+  const Bytes tail = random_bytes(100000, 256, 10);
+  d.insert(d.end(), tail.begin(), tail.end());
+  try {
+    const Bytes packed = assets::PackBytes(d, assets::TOOL_PACK_LIMITS);
+    assets::StreamInfo info;
+    assets::UnpackBuffer(packed, d.size(), &info);
+    std::string list;
+    for (std::size_t c = 0; c < info.heads.size(); ++c) list += std::to_string(info.heads[c]) + "/" + std::to_string(info.distances[c]) + " ";
+    FAIL() << "packed although the stream needs more than 255 classes: " << info.heads.size() << " " << list;
+  } catch (const assets::CodecError& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("more than 255 classes"), std::string::npos) << what;
+    const std::size_t at = what.find("the first ");
+    ASSERT_NE(at, std::string::npos) << what;
+    EXPECT_LE(std::stoul(what.substr(at + 10)), copies_end) << what;
+  }
 }
 
 TEST(CodecRoundTrip, RandomAndStructuredInputsOfManySizes) {

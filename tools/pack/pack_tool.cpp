@@ -85,7 +85,14 @@ int convert(int argc, char** argv) {
       std::fprintf(stderr, "tumblix-pack: %s is empty; a packed stream holds at least one byte\n", argv[2]);
       return 1;
     }
-    output = assets::PackBytes(input, assets::TOOL_PACK_LIMITS);
+    // The packer refuses an input the format cannot hold (more than 255 token classes) as soon as
+    // its parse shows it, not after the whole input.
+    try {
+      output = assets::PackBytes(input, assets::TOOL_PACK_LIMITS);
+    } catch (const assets::CodecError& e) {
+      std::fprintf(stderr, "tumblix-pack: %s cannot be packed: %s\n", argv[2], e.what());
+      return 1;
+    }
   } else {
     output = assets::UnpackBuffer(input);
   }
