@@ -1,6 +1,7 @@
 // Unpacking: header, class descriptors, code table, then the tokens. Every field is checked against
 // what the rest of the stream allows, so a damaged or hostile stream is refused with CodecError
 // and nothing is read or written outside the buffers.
+#include <algorithm>
 #include <cstring>
 
 #include "assets/codec/bit_stream.h"
@@ -36,11 +37,30 @@ struct DecodeTree {
 };
 
 // First-level lookup: the next TABLE_BITS stream bits give the code position directly when its
-// code is that short, else the node where the walk continues.
+// code is that short, else the node where the walk continues. A leaf also carries its class's
+// shape, so that a short token is read from one look at the stream.
 constexpr int TABLE_BITS = 10;
+// Room past the output's end for copies that move whole groups of bytes.
+constexpr std::size_t OUTPUT_ROOM = 64;
+#if defined(__SSE2__)
+static_assert(codec_detail::COPY_SLACK <= OUTPUT_ROOM);
+#endif
+struct Shape {
+  std::uint8_t length_bits = 0;    // k: the length's BitLength
+  std::uint8_t distance_bits = 0;  // d for matches, 0 for literal runs
+  bool match = false;
+  bool valid = false;
+};
 struct TableEntry {
-  std::int16_t ref;     // leaf (~position) or node to continue from
-  std::uint8_t length;  // bits consumed
+  std::int16_t ref = 0;     // leaf (~position) or node to continue from
+  std::uint8_t length = 0;  // bits consumed
+  // A leaf whose code, length and distance fit one peek: all its bits, where its distance field
+  // starts, and each field as (peek >> start) & mask | top bit (0 and 0 for a literal run's
+  // distance). token_bits is 0 for every other entry.
+  std::uint8_t token_bits = 0;
+  std::uint8_t distance_at = 0;
+  std::uint32_t length_mask = 0, length_top = 0;
+  std::uint32_t distance_mask = 0, distance_top = 0;
 };
 
 void collect_codes(const DecodeTree& tree, std::int16_t ref, std::string& prefix, std::vector<std::string>& codes) {
@@ -96,12 +116,6 @@ std::vector<std::uint8_t> UnpackBuffer(std::span<const std::uint8_t> packed, std
   const std::int16_t root = tree.build(splits, 0, static_cast<int>(n) - 1, 0);
 
   // Per code position: the class's length and distance widths, or invalid.
-  struct Shape {
-    std::uint8_t length_bits;    // k: the length's BitLength
-    std::uint8_t distance_bits;  // d for matches, 0 for literal runs
-    bool match;
-    bool valid;
-  };
   std::vector<Shape> shapes(n);
   for (std::uint32_t k = 0; k < n; ++k) {
     const std::uint8_t h = heads[order[k]], d = dists[order[k]];
@@ -112,12 +126,24 @@ std::vector<std::uint8_t> UnpackBuffer(std::span<const std::uint8_t> packed, std
   }
 
   std::vector<TableEntry> table(std::size_t(1) << TABLE_BITS);
-  if (root >= 0) {
-    for (std::uint32_t bits = 0; bits < table.size(); ++bits) {
-      std::int16_t ref = root;
-      std::uint8_t used = 0;
-      while (ref >= 0 && used < TABLE_BITS) ref = tree.nodes[static_cast<std::size_t>(ref)].child[(bits >> used++) & 1];
-      table[bits] = TableEntry{ref, used};
+  for (std::uint32_t bits = 0; bits < table.size(); ++bits) {
+    std::int16_t ref = root;
+    std::uint8_t used = 0;
+    while (ref >= 0 && used < TABLE_BITS) ref = tree.nodes[static_cast<std::size_t>(ref)].child[(bits >> used++) & 1];
+    TableEntry& e = table[bits];
+    e.ref = ref;
+    e.length = used;
+    if (ref >= 0) continue;
+    const Shape& shape = shapes[static_cast<std::size_t>(~ref)];
+    const int k = shape.length_bits - 1, d = shape.match ? shape.distance_bits - 1 : 0;
+    if (!shape.valid || used + k + d > 56) continue;
+    e.token_bits = static_cast<std::uint8_t>(used + k + d);
+    e.distance_at = static_cast<std::uint8_t>(used + k);
+    e.length_mask = (std::uint32_t(1) << k) - 1;
+    e.length_top = std::uint32_t(1) << k;
+    if (shape.match) {
+      e.distance_mask = (std::uint32_t(1) << d) - 1;
+      e.distance_top = std::uint32_t(1) << d;
     }
   }
 
@@ -137,52 +163,68 @@ std::vector<std::uint8_t> UnpackBuffer(std::span<const std::uint8_t> packed, std
     collect_codes(tree, root, prefix, info->codes);
   }
 
-  std::vector<std::uint8_t> out(size);
+  std::vector<std::uint8_t> out(size + OUTPUT_ROOM);  // cut to size before returning
   std::uint8_t* const base = out.data();
   std::size_t produced = 0;
+  codec_detail::BitBuffer bits(packed, in.position());
   for (std::uint32_t t = 0; t < token_count; ++t) {
-    std::int16_t ref = root;
-    if (ref >= 0) {
-      const TableEntry& e = table[in.peek() & ((1u << TABLE_BITS) - 1)];
-      in.skip(e.length);
-      ref = e.ref;
-      while (ref >= 0) ref = tree.nodes[static_cast<std::size_t>(ref)].child[in.get(1)];
+    // One look at the stream holds a short token's code, length and distance.
+    const std::uint64_t ahead = bits.peek();
+    const TableEntry& e = table[ahead & ((1u << TABLE_BITS) - 1)];
+    std::size_t position;
+    std::uint32_t length, distance;
+    if (e.token_bits != 0) {
+      position = static_cast<std::size_t>(~e.ref);
+      length = (static_cast<std::uint32_t>(ahead >> e.length) & e.length_mask) | e.length_top;
+      distance = (static_cast<std::uint32_t>(ahead >> e.distance_at) & e.distance_mask) | e.distance_top;
+      bits.skip(e.token_bits);
+    } else {
+      bits.skip(e.length);
+      std::int16_t ref = e.ref;
+      while (ref >= 0) ref = tree.nodes[static_cast<std::size_t>(ref)].child[bits.get(1)];
+      position = static_cast<std::size_t>(~ref);
+      const Shape& shape = shapes[position];
+      if (!shape.valid) throw CodecError("corrupt stream: a token of an impossible class");
+      length = (std::uint32_t(1) << (shape.length_bits - 1)) | bits.get(shape.length_bits - 1u);
+      distance = shape.match ? (std::uint32_t(1) << (shape.distance_bits - 1)) | bits.get(shape.distance_bits - 1u) : 0;
     }
-    const std::size_t position = static_cast<std::size_t>(~ref);
-    const Shape& shape = shapes[position];
-    if (!shape.valid) throw CodecError("corrupt stream: a token of an impossible class");
-    const std::uint32_t length = (std::uint32_t(1) << (shape.length_bits - 1)) | in.get(shape.length_bits - 1);
     if (length > size - produced) throw CodecError("corrupt stream: a token runs past the unpacked size");
-    if (shape.match) {
-      const std::uint32_t distance =
-          (std::uint32_t(1) << (shape.distance_bits - 1)) | in.get(shape.distance_bits - 1);
+    std::uint8_t* dst = base + produced;
+    if (distance != 0) {  // a match: its distance is at least 1
       if (distance > produced) throw CodecError("corrupt stream: a copy reaches before the start");
-      std::uint8_t* dst = base + produced;
       const std::uint8_t* src = dst - distance;
-      if (distance >= length) {
+      if (distance >= 8 && length <= 8) {
+        // Most copies are short: one move of 8 bytes, the bytes past the copy rewritten later or
+        // cut off.
+        std::uint64_t v;
+        std::memcpy(&v, src, 8);
+        std::memcpy(dst, &v, 8);
+      } else if (distance >= length) {
         std::memcpy(dst, src, length);
       } else if (distance == 1) {
         std::memset(dst, *src, length);
       } else {
         for (std::uint32_t i = 0; i < length; ++i) dst[i] = src[i];  // overlapping: repeats its own output
       }
-      if (info) info->tokens.push_back(Token{true, length, distance, order[position]});
     } else {
-      if (std::uint64_t(length) * 8 > in.bits_left()) throw CodecError("truncated stream: literal bytes missing");
-      std::uint8_t* dst = base + produced;
-      std::uint32_t i = 0;
-      for (; i + 7 <= length; i += 7) {
-        const std::uint64_t v = in.peek();
-        for (int b = 0; b < 7; ++b) dst[i + static_cast<std::uint32_t>(b)] = static_cast<std::uint8_t>(v >> (8 * b));
-        in.skip(56);
-      }
-      for (; i < length; ++i) dst[i] = static_cast<std::uint8_t>(in.get(8));
-      if (info) info->tokens.push_back(Token{false, length, 0, order[position]});
+      const std::uint64_t bit = bits.position();
+      if (!bits.holds(std::uint64_t(length) * 8)) throw CodecError("truncated stream: literal bytes missing");
+      bits.skip_bytes(length);
+#if defined(__SSE2__)
+      if ((bit >> 3) + length + codec_detail::COPY_SLACK + 1 <= packed.size())
+        codec_detail::copy_bit_bytes_over(packed.data(), bit, dst, length);
+      else
+#endif
+        codec_detail::copy_bit_bytes(packed.data(), bit, dst, length);
     }
+    if (info) info->tokens.push_back(Token{distance != 0, length, distance, order[position]});
     produced += length;
-    if (in.overrun()) throw CodecError("truncated stream: it ends inside a token");
   }
+  // Bits past the input's end read as 0 and every token was held to the output, so a stream that
+  // ends early is refused here, after the tokens it does not hold.
+  if (bits.overrun()) throw CodecError("truncated stream: it ends inside a token");
   if (produced != size) throw CodecError("corrupt stream: the tokens produce fewer bytes than its size says");
+  out.resize(size);
   return out;
 }
 
