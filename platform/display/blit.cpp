@@ -49,11 +49,12 @@ std::uint32_t check_fast_copy(const host::Surface* dst, std::int32_t x, std::int
   return host::DD_OK;
 }
 
-// Copies a run of a sprite row. Runs are short (a block or glyph row), where a library memcpy
-// spends more on choosing its method than on the copy: 16-byte moves, the last one overlapping.
+// Copies a run of a sprite row. Runs are short (a block or glyph row, up to 64 pixels of 32 bits),
+// where a library memcpy spends more on choosing its method than on the copy: 16-byte moves, the
+// last one overlapping.
 inline void copy_run(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
 #if defined(__SSE2__)
-  if (n > 128) {
+  if (n > 256) {
     std::memcpy(d, s, n);
     return;
   }
@@ -97,65 +98,55 @@ void find_opaque_runs(const host::Surface& src, const Rect& rect, KeyedRuns& out
   const std::uint32_t bytes = src.format.bytes_pp();
   const std::uint32_t key = src.color_key & (bytes == 4 ? 0xFFFFFFFFu : (1u << (8 * bytes)) - 1);
   const int w = rect.width();
+  out.width = w;
+  out.height = rect.height();
+  out.origin.push_back(static_cast<std::size_t>(rect.top) * src.pitch + static_cast<std::size_t>(rect.left) * bytes);
+  if (out.first_run.empty()) out.first_run.push_back(0);
   for (std::int32_t y = rect.top; y < rect.bottom; ++y) {
     const std::uint8_t* row = src.row(y) + static_cast<std::size_t>(rect.left) * bytes;
-    KeyedRow r;
-    r.first_run = static_cast<std::uint32_t>(out.runs.size());
-    int at = 0, end_of_last = 0;
+    const std::size_t first = out.runs.size();
+    const auto frame_row = static_cast<std::uint16_t>(y - rect.top);
+    int at = 0;
     while (at < w) {
       while (at < w && pixel_of(row + at * bytes, bytes) == key) ++at;
       if (at == w) break;
       const int start = at;
       while (at < w && pixel_of(row + at * bytes, bytes) != key) ++at;
-      out.runs.push_back(OpaqueRun{static_cast<std::uint16_t>(start - end_of_last), static_cast<std::uint16_t>(at - start)});
-      end_of_last = at;
+      out.runs.push_back(OpaqueRun{frame_row, 0, static_cast<std::uint32_t>(start) * bytes,
+                                   static_cast<std::uint32_t>(at - start) * bytes});
     }
-    r.run_count = static_cast<std::uint16_t>(out.runs.size() - r.first_run);
     // Runs shorter than a SIMD group on average copy slower than the comparing loop.
-    if (r.run_count > 2 && r.run_count * 8 > w) {
-      r.mixed = true;
-      out.runs.resize(r.first_run);
-      r.run_count = 0;
+    const std::size_t count = out.runs.size() - first;
+    if (count > 2 && count * 8 > static_cast<std::size_t>(w)) {
+      out.runs.resize(first);
+      out.runs.push_back(OpaqueRun{frame_row, static_cast<std::uint16_t>(w), 0, static_cast<std::uint32_t>(w) * bytes});
     }
-    out.rows.push_back(r);
   }
+  out.first_run.push_back(static_cast<std::uint32_t>(out.runs.size()));
 }
 
 std::uint32_t blt_fast_runs(host::Surface* dst, std::int32_t x, std::int32_t y, host::Surface* src,
-                            const Rect& src_rect, const KeyedRuns& runs, std::size_t first_row) {
-  if (std::uint32_t result = check_fast_copy(dst, x, y, src, src_rect); result != host::DD_OK) return result;
-  if (first_row + static_cast<std::size_t>(src_rect.height()) > runs.rows.size()) return host::DDERR_INVALIDPARAMS;
+                            const KeyedRuns& runs, std::uint32_t frame) {
+  if (frame >= runs.origin.size()) return host::DDERR_INVALIDPARAMS;
+  const Rect source{0, 0, runs.width, runs.height};
+  if (std::uint32_t result = check_fast_copy(dst, x, y, src, source); result != host::DD_OK) return result;
   const std::uint32_t bytes = src->format.bytes_pp();
   const auto keyed = bytes == 2 ? blit_kernels.keyed16 : bytes == 3 ? blit_kernels.keyed24 : blit_kernels.keyed32;
-  const int w = src_rect.width();
-  const int h = src_rect.height();
-  // Every address in locals: the row copies write through byte pointers, which may alias the
+  // Every address in locals: the copies write through byte pointers, which may alias the
   // surfaces' and the runs' own fields, so nothing is read back from them inside the loop.
   const std::size_t dst_pitch = dst->pitch, src_pitch = src->pitch;
-  std::uint8_t* dst_row = dst->row(y) + static_cast<std::size_t>(x) * bytes;
-  const std::uint8_t* src_row = src->row(src_rect.top) + static_cast<std::size_t>(src_rect.left) * bytes;
-  const KeyedRow* rows = runs.rows.data() + first_row;
-  const OpaqueRun* all_runs = runs.runs.data();
+  std::uint8_t* const to = dst->row(y) + static_cast<std::size_t>(x) * bytes;
+  const std::uint8_t* const from = src->pixels.data() + runs.origin[frame];
   const std::uint32_t key = src->color_key;
-  for (int row = 0; row < h; ++row, dst_row += dst_pitch, src_row += src_pitch) {
-    const KeyedRow r = rows[row];
-    if (r.mixed) {
-      keyed(dst_row, src_row, w, key);
-      continue;
-    }
-    std::uint8_t* d = dst_row;
-    const std::uint8_t* s = src_row;
-    const OpaqueRun* run = all_runs + r.first_run;
-    for (std::uint32_t i = 0; i < r.run_count; ++i, ++run) {
-      d += static_cast<std::size_t>(run->skip) * bytes;
-      s += static_cast<std::size_t>(run->skip) * bytes;
-      const std::size_t n = static_cast<std::size_t>(run->count) * bytes;
-      copy_run(d, s, n);
-      d += n;
-      s += n;
-    }
+  const OpaqueRun* run = runs.runs.data() + runs.first_run[frame];
+  const OpaqueRun* const end = runs.runs.data() + runs.first_run[frame + 1];
+  for (; run != end; ++run) {
+    std::uint8_t* d = to + run->row * dst_pitch + run->at;
+    const std::uint8_t* s = from + run->row * src_pitch + run->at;
+    if (run->mixed != 0) keyed(d, s, run->mixed, key);
+    else copy_run(d, s, run->bytes);
   }
-  if (dst->primary) host::display.primary_changed(Rect{x, y, x + w, y + src_rect.height()});
+  if (dst->primary) host::display.primary_changed(Rect{x, y, x + runs.width, y + runs.height});
   return host::DD_OK;
 }
 

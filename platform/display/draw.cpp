@@ -62,10 +62,8 @@ void put_frame_keyed(std::uint32_t slot, std::uint32_t frame, std::int32_t x, st
   if (!drawing_enabled) return;
   const ImageSlot* s = image_slot(slot);
   if (s == nullptr || frame >= s->frames) return;
-  const Rect source = frame_rect(*s, frame);
-  const std::uint32_t result =
-      s->runs.rows.empty() ? blt_fast(back_buffer, x, y, s->sheet, source, true)
-                           : blt_fast_runs(back_buffer, x, y, s->sheet, source, s->runs, std::size_t{frame} * s->height);
+  const std::uint32_t result = s->runs.empty() ? blt_fast(back_buffer, x, y, s->sheet, frame_rect(*s, frame), true)
+                                               : blt_fast_runs(back_buffer, x, y, s->sheet, s->runs, frame);
   if (result == host::DD_OK)
     add_dirty_rect(Rect{x, y, x + s->width, y + s->height});
 }

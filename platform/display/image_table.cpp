@@ -147,7 +147,6 @@ std::uint32_t create_image(std::span<const std::uint8_t> block, std::uint8_t fla
   ImageSlot& s = image_table[slot];
   s.runs = KeyedRuns{};
   if (flags & IMG_COLORKEY) {
-    s.runs.rows.reserve(std::size_t{n} * h);
     for (std::uint32_t k = 0; k < n; ++k) {
       const std::int32_t left = static_cast<std::int32_t>((k % layout.columns) * w);
       const std::int32_t top = static_cast<std::int32_t>((k / layout.columns) * h);

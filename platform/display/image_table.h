@@ -29,7 +29,7 @@ struct ImageSlot {
   std::uint8_t flags = 0;
   std::uint8_t* pixels = nullptr;  // the sheet's first pixel, from its lock at creation
   std::uint32_t pitch = 0;
-  KeyedRuns runs;  // keyed sheets: frame f's row r is row f * height + r
+  KeyedRuns runs;  // keyed sheets: the opaque runs of every frame
 };
 
 // Slots 1..500; element 0 is never used.

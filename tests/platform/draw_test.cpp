@@ -262,6 +262,22 @@ TEST_P(OnEveryFormat, TheSameFrameDrawnTwiceIsRecordedOnce) {
   EXPECT_EQ(dirty_rects()[2], (Rect{80, 80, 120, 120}));
 }
 
+// More rectangles than a frame usually lists, each added twice, some after an update_screen: each
+// listed once, in the order of first drawing, and none of an emptied list remembered.
+TEST(DirtyList, ListsEveryRectangleOnceInTheOrderOfFirstDrawing) {
+  init_dirty_list();
+  std::vector<Rect> want;
+  for (std::int32_t i = 0; i < 700; ++i) want.push_back(Rect{i % 37, i / 37, i % 37 + 1 + i % 3, i / 37 + 40});
+  for (const Rect& r : want) add_dirty_rect(r);
+  for (auto r = want.rbegin(); r != want.rend(); ++r) add_dirty_rect(*r);
+  EXPECT_EQ(dirty_rects(), want);
+  free_dirty_list();
+  add_dirty_rect(want[5]);
+  add_dirty_rect(want[5]);
+  EXPECT_EQ(dirty_rects(), std::vector<Rect>{want[5]});
+  free_dirty_list();
+}
+
 // The SIMD loops against the plain ones on random rows of every length up to 70, at every
 // alignment of the first pixel, with keys that occur in the data.
 TEST(Kernels, SimdAndPlainLoopsGiveTheSamePixels) {
