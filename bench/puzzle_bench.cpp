@@ -1,17 +1,17 @@
 // Board steps per second on a busy level (falling blocks, platforms and lifts of both kinds,
 // jokers, removals), headless, as the simulator, the solver and the server's demo check run
-// them; beside the real-time anchor in the same run: the game itself needs 200 steps a second.
+// them, against the game's own pace of 200 steps a second: the "x_real_time" counter is the
+// steps per second divided by 200 (a constant: a loop paced at 5 ms a step would only give 200
+// back, whatever the rules cost).
 //   BM_UpdateBoard      the rules' step alone
 //   BM_ReplayFrame      a whole headless replay frame: the due events, the step and the board's
 //                       draw logic
 //   BM_SnapshotRestore  putting a play-state snapshot back, as the solver does for every branch
-//   BM_SnapshotCapture  taking one
-//   BM_RealTime200      one frame every 5 ms, the game's pace
+//   BM_SnapshotCapture  taking one; both against BM_ReplayFrame, the step a branch then costs
 // The level is played with a recorded key script and started again every 3000 frames (the
 // restart puts the start's snapshot back and is counted in).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <vector>
 
 #include "game/puzzle/board_text.h"
@@ -27,6 +27,7 @@ namespace {
 using namespace puzzle;
 
 constexpr std::uint32_t RUN_FRAMES = 3000;
+constexpr double GAME_STEPS_PER_SECOND = 200.0;  // one step per 5 ms frame
 
 // The busy level started with a key script (the cursor wanders and grabs).
 const std::vector<DemoEvent>& script() {
@@ -69,7 +70,7 @@ void BM_UpdateBoard(benchmark::State& state) {
     benchmark::DoNotOptimize(board);
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
-  state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(state.iterations()) / 200.0,
+  state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(state.iterations()) / GAME_STEPS_PER_SECOND,
                                                      benchmark::Counter::kIsRate);
   state.counters["removals"] = removals;
 }
@@ -82,7 +83,7 @@ void BM_ReplayFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(board);
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
-  state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(state.iterations()) / 200.0,
+  state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(state.iterations()) / GAME_STEPS_PER_SECOND,
                                                      benchmark::Counter::kIsRate);
 }
 
@@ -115,24 +116,10 @@ void BM_SnapshotCapture(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 
-// The anchor: the game's own pace, one frame per 5 ms of real time.
-void BM_RealTime200(benchmark::State& state) {
-  restart();
-  auto next = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    ReplayFrame();
-    next += std::chrono::microseconds(5000);
-    while (std::chrono::steady_clock::now() < next) {
-    }
-  }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
-}
-
 BENCHMARK(BM_UpdateBoard);
 BENCHMARK(BM_ReplayFrame);
 BENCHMARK(BM_SnapshotRestore);
 BENCHMARK(BM_SnapshotCapture);
-BENCHMARK(BM_RealTime200)->Iterations(200)->UseRealTime();
 
 }  // namespace
 
