@@ -1,5 +1,6 @@
-// The packed-stream codec: exact streams for the documented cases, the parse against a direct
-// implementation of the chain walk, round trips, damaged streams and the packer's limits.
+// The packed-stream codec: exact streams for the documented cases and as earlier packers wrote
+// them, the parse against a direct implementation of the chain walk, round trips, damaged streams
+// and the packer's limits.
 #include "assets/codec/codec.h"
 #include "assets/codec/pack_detail.h"
 
@@ -164,6 +165,40 @@ TEST(CodecStream, WriterLengthIsByteIndexPlusTwoEvenOnAFullLastByte) {
   }
   EXPECT_TRUE(seen_full);
   EXPECT_TRUE(seen_partial);
+}
+
+// Packed files are exchanged between versions of the game and its tools, so the packer's output
+// must never change by a byte. The digests were taken of streams an earlier packer wrote (before
+// its match search and class counting were reworked); the inputs cover short and long literal
+// runs, near and far copies, long runs of one byte, many classes and long codes.
+std::uint64_t digest(const Bytes& d) {
+  std::uint64_t h = 0xCBF29CE484222325ull;  // FNV-1a
+  for (std::uint8_t b : d) h = (h ^ b) * 0x100000001B3ull;
+  return h;
+}
+
+struct StreamCase {
+  const char* name;
+  Bytes input;
+  std::size_t packed_size;
+  std::uint64_t packed_digest;
+};
+
+TEST(CodecStream, PackedStreamsStayTheSameByteForByte) {
+  const StreamCase cases[] = {
+      {"configuration", samples::configuration_record(), 543, 0xB37AF26D238FAA57ull},
+      {"level_pack", samples::level_pack(), 1856, 0x05822651A18AD307ull},
+      {"picture", samples::background_container(), 75738, 0x2560672F6C441EDEull},
+      {"pieced", pieced_bytes(150000, 21), 34507, 0x696D03A4F2614BB8ull},
+      {"four_symbols", random_bytes(60000, 4, 12), 19385, 0xEB135F4A9F545803ull},
+      {"noise", random_bytes(5000, 256, 11), 5026, 0xE82394DA3EFA3E43ull},
+      {"one_byte_run", Bytes(70000, 0x5A), 25, 0x568A2B2298FA7E6Dull},
+  };
+  for (const StreamCase& c : cases) {
+    const Bytes packed = assets::PackBytes(c.input, assets::TOOL_PACK_LIMITS);
+    EXPECT_EQ(packed.size(), c.packed_size) << c.name;
+    EXPECT_EQ(digest(packed), c.packed_digest) << c.name << std::hex << " 0x" << digest(packed);
+  }
 }
 
 struct ParseCase {

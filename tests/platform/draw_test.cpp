@@ -262,19 +262,56 @@ TEST_P(OnEveryFormat, TheSameFrameDrawnTwiceIsRecordedOnce) {
   EXPECT_EQ(dirty_rects()[2], (Rect{80, 80, 120, 120}));
 }
 
-// More rectangles than a frame usually lists, each added twice, some after an update_screen: each
-// listed once, in the order of first drawing, and none of an emptied list remembered.
-TEST(DirtyList, ListsEveryRectangleOnceInTheOrderOfFirstDrawing) {
-  init_dirty_list();
-  std::vector<Rect> want;
-  for (std::int32_t i = 0; i < 700; ++i) want.push_back(Rect{i % 37, i / 37, i % 37 + 1 + i % 3, i / 37 + 40});
-  for (const Rect& r : want) add_dirty_rect(r);
-  for (auto r = want.rbegin(); r != want.rend(); ++r) add_dirty_rect(*r);
-  EXPECT_EQ(dirty_rects(), want);
-  free_dirty_list();
-  add_dirty_rect(want[5]);
-  add_dirty_rect(want[5]);
-  EXPECT_EQ(dirty_rects(), std::vector<Rect>{want[5]});
+// 625 rectangles, each but the first one field apart from it: a look-up that compared only some
+// fields would take many of them for equal.
+std::vector<Rect> one_field_apart() {
+  std::vector<Rect> r{Rect{10, 20, 300, 400}};
+  for (std::int32_t i = 1; i <= 156; ++i)
+    for (std::int32_t Rect::*field : {&Rect::left, &Rect::top, &Rect::right, &Rect::bottom}) {
+      Rect v{10, 20, 300, 400};
+      v.*field += i;
+      r.push_back(v);
+    }
+  return r;
+}
+
+std::vector<Rect> twice_reversed(std::vector<Rect> r) {
+  r.insert(r.end(), r.rbegin(), r.rend());
+  return r;
+}
+
+// The dirty list's look-up of an equal rectangle, as a table of drawing rounds (the list emptied
+// between two) and the list the last round leaves: each rectangle once, in the order of first
+// drawing. Rectangles one field apart or with fields swapped stay apart; enough of them to make
+// the index grow, and a list emptied after it grew, keep nothing of earlier rounds.
+struct DirtyCase {
+  const char* name;
+  std::vector<std::vector<Rect>> rounds;
+  std::vector<Rect> listed;
+};
+
+TEST(DirtyList, ListsEachRectangleOnceInTheOrderOfFirstDrawing) {
+  const Rect a{0, 0, 40, 40}, b{0, 0, 40, 41}, c{0, 0, 41, 40}, d{0, 1, 40, 40}, e{1, 0, 40, 40};
+  const Rect far{INT32_MIN, -40, 0, INT32_MAX}, negative{-40, -40, 0, 0};
+  const std::vector<Rect> many = one_field_apart();
+  const DirtyCase cases[] = {
+      {"OneFieldApart", {{a, b, c, d, e, a, c, e}}, {a, b, c, d, e}},
+      {"SwappedFields", {{Rect{10, 20, 30, 40}, Rect{20, 10, 40, 30}, Rect{30, 40, 10, 20}, Rect{10, 20, 30, 40}}},
+       {Rect{10, 20, 30, 40}, Rect{20, 10, 40, 30}, Rect{30, 40, 10, 20}}},
+      {"NegativeAndExtreme", {{negative, far, negative, far}}, {negative, far}},
+      {"EmptiedListRemembersNothing", {{a, b, c}, {c, a, c}}, {c, a}},
+      {"GrowsPastItsIndex", {twice_reversed(many)}, many},
+      {"EmptiedAfterGrowing", {many, {many[5], many[624], many[5], a}}, {many[5], many[624], a}},
+  };
+  for (const DirtyCase& t : cases) {
+    init_dirty_list();
+    for (std::size_t round = 0; round < t.rounds.size(); ++round) {
+      if (round > 0) free_dirty_list();
+      for (const Rect& r : t.rounds[round]) add_dirty_rect(r);
+    }
+    EXPECT_EQ(dirty_rects(), t.listed) << t.name;
+    EXPECT_EQ(dirty_count(), t.listed.size()) << t.name;
+  }
   free_dirty_list();
 }
 
