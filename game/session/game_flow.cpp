@@ -98,6 +98,9 @@ void ReturnFromDemo() {
       LookUpPauseItems();
       if (pause_menu.selection > pause_menu.last_index) pause_menu.selection = pause_menu.last_index;
       StartLevel();
+      // The level starts afresh behind the pause menu, so its clock waits there for the resume
+      // like any paused clock; running, it would spend the time bonus while the menu shows.
+      ClockStop();
       DrawGameScreen();
       break;
     }

@@ -229,6 +229,12 @@ TEST_F(Session, AViewedDemoReturnsToThePauseMenuAndRestartsTheLevel) {
   EXPECT_EQ(puzzle::board.block_counts[2], 2) << "the level starts again";
   EXPECT_EQ(puzzle::play.level_score, 0u);
   EXPECT_LE(dxsystem::seconds_counter, 1u);
+  const std::uint32_t t = dxsystem::seconds_counter;
+  frames(400);
+  EXPECT_EQ(dxsystem::seconds_counter, t) << "the fresh clock waits behind the menu";
+  tap(VK_ESCAPE);
+  frames(400);
+  EXPECT_GT(dxsystem::seconds_counter, t) << "and runs from the resume";
   stop();
 }
 
