@@ -14,7 +14,14 @@ namespace {
 // low ids shipped packs take, and below 256, the largest id the game's level loader matches.
 constexpr std::uint32_t FIRST_BOARD_PACK_ID = 100, BOARD_PACK_IDS = 156;
 
-std::string file_name(std::int64_t number) { return "board" + std::to_string(number) + ".dat"; }
+// "boardset<N>.dat": the game lists every "data\board*.dat", and the shipped packs are named
+// "board<N>.dat" ("data\board1.dat" holds the bonus boards), which a download of the same name
+// would replace when the player puts it beside them.
+constexpr std::string_view FILE_PREFIX = "boardset", FILE_SUFFIX = ".dat";
+
+std::string file_name(std::int64_t number) {
+  return std::string(FILE_PREFIX) + std::to_string(number) + std::string(FILE_SUFFIX);
+}
 
 }  // namespace
 
@@ -45,8 +52,8 @@ Answer BoardsPage(Services& s) {
 }
 
 Answer BoardDownload(Services& s, std::string_view name) {
-  if (!name.starts_with("board") || !name.ends_with(".dat")) return NotFoundPage();
-  const std::string_view digits = name.substr(5, name.size() - 9);
+  if (!name.starts_with(FILE_PREFIX) || !name.ends_with(FILE_SUFFIX)) return NotFoundPage();
+  const std::string_view digits = name.substr(FILE_PREFIX.size(), name.size() - FILE_PREFIX.size() - FILE_SUFFIX.size());
   const auto number = ParseDecimal(digits);
   if (!number || *number < 1 || digits.front() == '0') return NotFoundPage();
   const std::optional<std::string> record = s.store.LevelSetRecord(*number);

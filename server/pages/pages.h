@@ -22,7 +22,7 @@ inline constexpr std::string_view DEMO_FILE_PREFIX = "/tumblix/demo/file/";
 Answer WorldTablePage(Services& s, const RequestTarget& t);
 Answer DemoFileDownload(Services& s, std::string_view rest);
 
-// "/tumblix/boards/": the uploaded level sets; "/tumblix/boards/board<N>.dat" is set N as a pack
+// "/tumblix/boards/": the uploaded level sets; "/tumblix/boards/boardset<N>.dat" is set N as a pack
 // file the game lists, with a pack id of its own (BoardPackId) and, when the set has no name, the
 // name "Board set N".
 inline constexpr std::string_view BOARDS_PREFIX = "/tumblix/boards/";

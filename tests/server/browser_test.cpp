@@ -112,7 +112,7 @@ TEST_F(Browser, TheBoardsPageListsTheSetsWithTheirDownloads) {
   const std::string dom = run("--dump-dom", "/tumblix/boards/");
   EXPECT_EQ(count(dom, "<tr class=\"set\">"), 3u) << dom;
   EXPECT_EQ(count(dom, "<img"), 0u);
-  EXPECT_NE(dom.find("href=\"/tumblix/boards/board3.dat\""), std::string::npos);
+  EXPECT_NE(dom.find("href=\"/tumblix/boards/boardset3.dat\""), std::string::npos);
   EXPECT_NE(dom.find(">Caves<"), std::string::npos);
   const auto png = shot("boards.png");
   run("--screenshot=" + png.string(), "/tumblix/boards/");

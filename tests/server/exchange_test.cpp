@@ -257,8 +257,9 @@ TEST_F(Exchange, ALevelSetIsDecodedAndStoredWithItsSenderLines) {
   EXPECT_EQ(sets[0].level_count, 12);
   EXPECT_EQ(f.store->LevelSetRecord(sets[0].number), record.substr(0, 27428));
 
-  // The boards page's download is a pack the game reads, with a pack id of its own.
-  const Answer pack_file = f.Get("/tumblix/boards/board" + std::to_string(sets[0].number) + ".dat");
+  // The boards page's download is a pack the game reads, with a pack id of its own, under a name
+  // no shipped pack has ("data\board1.dat" is the bonus boards).
+  const Answer pack_file = f.Get("/tumblix/boards/boardset" + std::to_string(sets[0].number) + ".dat");
   ASSERT_EQ(pack_file.status, 200);
   const auto bytes = assets::UnpackBuffer(std::span(reinterpret_cast<const std::uint8_t*>(pack_file.body.data()),
                                                     pack_file.body.size()));
@@ -267,7 +268,8 @@ TEST_F(Exchange, ALevelSetIsDecodedAndStoredWithItsSenderLines) {
   EXPECT_EQ(pack.name.text(), "Board set 1");
   EXPECT_EQ(pack.cells, puzzle::ReadPackRecord(std::span(reinterpret_cast<const std::uint8_t*>(record.data()),
                                                          27428)).cells);
-  for (const char* name : {"board2.dat", "board01.dat", "board.dat", "board1.txt", "..%2fboard1.dat"})
+  for (const char* name :
+       {"board1.dat", "boardset2.dat", "boardset01.dat", "boardset.dat", "boardset1.txt", "..%2fboardset1.dat"})
     EXPECT_EQ(f.Get(std::string("/tumblix/boards/") + name).status, 404) << name;
 }
 

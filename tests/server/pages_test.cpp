@@ -140,7 +140,7 @@ TEST_F(Pages, TheBoardsPageListsEveryLevelSet) {
   EXPECT_EQ(count(page.body, "<tr class=\"set\">"), 2u);
   EXPECT_NE(page.body.find("Ann &lt;ann@example.org&gt;"), std::string::npos);
   EXPECT_NE(page.body.find("Board set 1"), std::string::npos);
-  EXPECT_NE(page.body.find("href=\"/tumblix/boards/board2.dat\""), std::string::npos);
+  EXPECT_NE(page.body.find("href=\"/tumblix/boards/boardset2.dat\""), std::string::npos);
   EXPECT_EQ(f.Get("/tumblix/boards").status, 303);
   EXPECT_EQ(BoardPackId(1), 100u);
   EXPECT_EQ(BoardPackId(156), 255u);
