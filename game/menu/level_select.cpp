@@ -45,13 +45,24 @@ void load_current_level() {
   session::LookUpDemo();
 }
 
-// "by " and the best player's name, cut to 135 pixels, and further while the line is wider than
-// its box: centred in a box it does not fit, a line would land beyond the screen and vanish.
+// Whether a line centred in the best player's box stays inside it as drawn: the centring uses
+// its measure, and the pen advances a pixel more per character than the measure counts, so the
+// drawn line reaches that much further to the right.
+bool fits_best_box(const std::string& line) {
+  const std::int32_t box = static_cast<std::int32_t>(BEST_BOX_WIDTH);
+  const std::int32_t measure = frontend::MenuTextWidth(line);
+  const std::int32_t drawn = measure + static_cast<std::int32_t>(line.size()) - 2;
+  return measure <= box && (box - measure) / 2 + drawn <= box;
+}
+
+// "by " and the best player's name, cut to 135 pixels, and further while the line does not fit
+// its box: centred in a box it does not fit, a line would land beyond the screen and vanish, or
+// run over the well's edge.
 std::string best_player_line(const std::string& name) {
   std::string line;
   for (std::int32_t limit = BEST_NAME_WIDTH; limit > 0; --limit) {
     line = "by " + CutToWidth(name, limit);
-    if (frontend::MenuTextWidth(line) <= static_cast<std::int32_t>(BEST_BOX_WIDTH)) break;
+    if (fits_best_box(line)) break;
   }
   return line;
 }

@@ -16,6 +16,7 @@
 #include "game/session/game_screen.h"
 #include "game/session/game_state.h"
 #include "game/session/menu_entries.h"
+#include "platform/display/capture.h"
 #include "tests/game/menu/game_menu_fixture.h"
 
 namespace {
@@ -168,6 +169,28 @@ TEST_F(LevelPanel, Choices) {
     EXPECT_EQ(level_panel.choice, c.choice_after) << c.name;
     EXPECT_EQ(cues(), c.sound ? std::vector<Cue>{Cue::cursor} : std::vector<Cue>{}) << c.name;
     EXPECT_EQ(repaints(), 0) << c.name;  // only the panel is drawn again
+  }
+}
+
+// The best player's line is centred by its measure, and the pen advances a pixel further per
+// character than that: a long name of wide letters reached over the well's right edge.
+TEST_F(LevelPanel, TheBestPlayersLineStaysInsideTheWell) {
+  const auto panel_with_best = [this](const std::string& name) {
+    assets::SetPlayerName(assets::configuration.entry(1, 1), name);
+    open_panel(1, 3);
+    return dxsystem::back_buffer_picture();
+  };
+  const dxsystem::host::RgbImage empty = panel_with_best("");
+  for (const char* name : {"WWWWWWWWWWWWWWWWWWWWWWWW", "MMMMMMMMMMMMMMMMMMMMMMMM", "MAXIMILIAN OF TUMBLEWOOD"}) {
+    const dxsystem::host::RgbImage shot = panel_with_best(name);
+    int inked = 0;  // pixels right of the line's box (545 + 183) that the name changed
+    for (int y = 226; y < 256; ++y)
+      for (int x = 729; x < 745; ++x)
+        for (int c = 0; c < 3; ++c) {
+          const auto i = static_cast<std::size_t>((y * shot.width + x) * 3 + c);
+          inked += shot.rgb[i] != empty.rgb[i] ? 1 : 0;
+        }
+    EXPECT_EQ(inked, 0) << name;
   }
 }
 
