@@ -8,6 +8,7 @@
 #include "frontend/screen.h"
 #include "net/client/http_client.h"
 #include "platform/display/dirty_list.h"
+#include "platform/host/host.h"
 #include "platform/system/dx_state.h"
 #include "platform/system/frame_pacing.h"
 #include "platform/system/message_pump.h"
@@ -78,7 +79,11 @@ void SetTransferPercent(std::string_view text) {
   DrawTransferScreen();
 }
 
-void PumpOneMessage() { dxsystem::pump_one_message(); }
+// With no message waiting it rests a millisecond: the request's wait calls it in a loop, which
+// otherwise kept a core busy for the whole transfer. The headless host's sleep only moves its clock.
+void PumpOneMessage() {
+  if (!dxsystem::pump_one_message()) dxsystem::host::window.sleep(1);
+}
 
 void InstallEndKeyHandler() { frontend::InstallFrameAndKeyHooks(idle_frame, end_key); }
 

@@ -30,7 +30,7 @@ void EnterTransfer(TransferKind kind);
 void PrintTransferLine(std::string_view text);
 // The progress sink: the text becomes the percentage, the screen is redrawn.
 void SetTransferPercent(std::string_view text);
-// The idle procedure: handles at most one window message.
+// The idle procedure: handles at most one window message, or rests a millisecond.
 void PumpOneMessage();
 // The key handler once the exchange has shown its last line.
 void InstallEndKeyHandler();
