@@ -75,6 +75,84 @@ void collect_codes(const DecodeTree& tree, std::int16_t ref, std::string& prefix
   }
 }
 
+// What the token loop reads besides the stream.
+struct TokenTables {
+  const TableEntry* table;
+  const DecodeTree* tree;
+  const Shape* shapes;
+  const std::uint8_t* order;  // code position -> class
+};
+
+// The tokens, from stream bit `bit` on, into `out` (size bytes and OUTPUT_ROOM more); with kInfo,
+// each is also listed in `info`. Kept apart from the set-up, whose many tables would otherwise
+// push the loop's own state (the bit buffer, the output's place) out of registers.
+template <bool kInfo>
+[[gnu::noinline]] void read_tokens(std::span<const std::uint8_t> packed, std::uint64_t bit, const TokenTables& t,
+                                            std::uint32_t token_count, std::uint8_t* const out, const std::size_t size,
+                                            StreamInfo* info) {
+  codec_detail::BitBuffer bits(packed, bit);
+  const TableEntry* const table = t.table;
+  std::uint8_t* dst = out;
+  std::size_t room = size;  // bytes the tokens may still produce
+  for (std::uint32_t n = token_count; n != 0; --n) {
+    // One look at the stream holds a short token's code, length and distance.
+    const std::uint64_t ahead = bits.peek();
+    const TableEntry& e = table[ahead & ((1u << TABLE_BITS) - 1)];
+    std::size_t position;
+    std::uint32_t length, distance;
+    if (e.token_bits != 0) [[likely]] {
+      position = static_cast<std::size_t>(~e.ref);
+      length = (static_cast<std::uint32_t>(ahead >> e.length) & e.length_mask) | e.length_top;
+      distance = (static_cast<std::uint32_t>(ahead >> e.distance_at) & e.distance_mask) | e.distance_top;
+      bits.skip(e.token_bits);
+    } else {
+      bits.skip(e.length);
+      std::int16_t ref = e.ref;
+      while (ref >= 0) ref = t.tree->nodes[static_cast<std::size_t>(ref)].child[bits.get(1)];
+      position = static_cast<std::size_t>(~ref);
+      const Shape& shape = t.shapes[position];
+      if (!shape.valid) throw CodecError("corrupt stream: a token of an impossible class");
+      length = (std::uint32_t(1) << (shape.length_bits - 1)) | bits.get(shape.length_bits - 1u);
+      distance = shape.match ? (std::uint32_t(1) << (shape.distance_bits - 1)) | bits.get(shape.distance_bits - 1u) : 0;
+    }
+    if (length > room) throw CodecError("corrupt stream: a token runs past the unpacked size");
+    room -= length;
+    if (distance != 0) {  // a match: its distance is at least 1
+      if (distance > static_cast<std::size_t>(dst - out)) throw CodecError("corrupt stream: a copy reaches before the start");
+      const std::uint8_t* src = dst - distance;
+      if (distance >= 8 && length <= 8) [[likely]] {
+        // Most copies are short: one move of 8 bytes, the bytes past the copy rewritten later or
+        // cut off.
+        std::uint64_t v;
+        std::memcpy(&v, src, 8);
+        std::memcpy(dst, &v, 8);
+      } else if (distance >= length) {
+        std::memcpy(dst, src, length);
+      } else if (distance == 1) {
+        std::memset(dst, *src, length);
+      } else {
+        for (std::uint32_t i = 0; i < length; ++i) dst[i] = src[i];  // overlapping: repeats its own output
+      }
+    } else {
+      const std::uint64_t at = bits.position();
+      if (!bits.holds(std::uint64_t(length) * 8)) throw CodecError("truncated stream: literal bytes missing");
+      bits.skip_bytes(length);
+#if defined(__SSE2__)
+      if ((at >> 3) + length + codec_detail::COPY_SLACK + 1 <= packed.size()) [[likely]]
+        codec_detail::copy_bit_bytes_over(packed.data(), at, dst, length);
+      else
+#endif
+        codec_detail::copy_bit_bytes(packed.data(), at, dst, length);
+    }
+    if constexpr (kInfo) info->tokens.push_back(Token{distance != 0, length, distance, t.order[position]});
+    dst += length;
+  }
+  // Bits past the input's end read as 0 and every token was held to the output, so a stream that
+  // ends early is refused here, after the tokens it does not hold.
+  if (bits.overrun()) throw CodecError("truncated stream: it ends inside a token");
+  if (room != 0) throw CodecError("corrupt stream: the tokens produce fewer bytes than its size says");
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> UnpackBuffer(std::span<const std::uint8_t> packed, std::size_t max_size, StreamInfo* info) {
@@ -164,66 +242,9 @@ std::vector<std::uint8_t> UnpackBuffer(std::span<const std::uint8_t> packed, std
   }
 
   std::vector<std::uint8_t> out(size + OUTPUT_ROOM);  // cut to size before returning
-  std::uint8_t* const base = out.data();
-  std::size_t produced = 0;
-  codec_detail::BitBuffer bits(packed, in.position());
-  for (std::uint32_t t = 0; t < token_count; ++t) {
-    // One look at the stream holds a short token's code, length and distance.
-    const std::uint64_t ahead = bits.peek();
-    const TableEntry& e = table[ahead & ((1u << TABLE_BITS) - 1)];
-    std::size_t position;
-    std::uint32_t length, distance;
-    if (e.token_bits != 0) {
-      position = static_cast<std::size_t>(~e.ref);
-      length = (static_cast<std::uint32_t>(ahead >> e.length) & e.length_mask) | e.length_top;
-      distance = (static_cast<std::uint32_t>(ahead >> e.distance_at) & e.distance_mask) | e.distance_top;
-      bits.skip(e.token_bits);
-    } else {
-      bits.skip(e.length);
-      std::int16_t ref = e.ref;
-      while (ref >= 0) ref = tree.nodes[static_cast<std::size_t>(ref)].child[bits.get(1)];
-      position = static_cast<std::size_t>(~ref);
-      const Shape& shape = shapes[position];
-      if (!shape.valid) throw CodecError("corrupt stream: a token of an impossible class");
-      length = (std::uint32_t(1) << (shape.length_bits - 1)) | bits.get(shape.length_bits - 1u);
-      distance = shape.match ? (std::uint32_t(1) << (shape.distance_bits - 1)) | bits.get(shape.distance_bits - 1u) : 0;
-    }
-    if (length > size - produced) throw CodecError("corrupt stream: a token runs past the unpacked size");
-    std::uint8_t* dst = base + produced;
-    if (distance != 0) {  // a match: its distance is at least 1
-      if (distance > produced) throw CodecError("corrupt stream: a copy reaches before the start");
-      const std::uint8_t* src = dst - distance;
-      if (distance >= 8 && length <= 8) {
-        // Most copies are short: one move of 8 bytes, the bytes past the copy rewritten later or
-        // cut off.
-        std::uint64_t v;
-        std::memcpy(&v, src, 8);
-        std::memcpy(dst, &v, 8);
-      } else if (distance >= length) {
-        std::memcpy(dst, src, length);
-      } else if (distance == 1) {
-        std::memset(dst, *src, length);
-      } else {
-        for (std::uint32_t i = 0; i < length; ++i) dst[i] = src[i];  // overlapping: repeats its own output
-      }
-    } else {
-      const std::uint64_t bit = bits.position();
-      if (!bits.holds(std::uint64_t(length) * 8)) throw CodecError("truncated stream: literal bytes missing");
-      bits.skip_bytes(length);
-#if defined(__SSE2__)
-      if ((bit >> 3) + length + codec_detail::COPY_SLACK + 1 <= packed.size())
-        codec_detail::copy_bit_bytes_over(packed.data(), bit, dst, length);
-      else
-#endif
-        codec_detail::copy_bit_bytes(packed.data(), bit, dst, length);
-    }
-    if (info) info->tokens.push_back(Token{distance != 0, length, distance, order[position]});
-    produced += length;
-  }
-  // Bits past the input's end read as 0 and every token was held to the output, so a stream that
-  // ends early is refused here, after the tokens it does not hold.
-  if (bits.overrun()) throw CodecError("truncated stream: it ends inside a token");
-  if (produced != size) throw CodecError("corrupt stream: the tokens produce fewer bytes than its size says");
+  const TokenTables tables{table.data(), &tree, shapes.data(), order.data()};
+  if (info) read_tokens<true>(packed, in.position(), tables, token_count, out.data(), size, info);
+  else read_tokens<false>(packed, in.position(), tables, token_count, out.data(), size, nullptr);
   out.resize(size);
   return out;
 }
