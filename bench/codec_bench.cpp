@@ -6,10 +6,14 @@
 //                (both more than the game's limits hold: packed with the tool's)
 //   pack         a level pack (27428 bytes)
 //   picture      an 800 x 600 picture container (960006 bytes)
-//   random1m     1 MiB of random bytes: all literal runs, which unpacking should copy
+//   random1m     1 MiB of random bytes: literal runs of some 34 bytes between copies of three
+//                bytes from far back (three random bytes recur by chance), half the tokens each
+//   literals1m   1 MiB in which no three bytes recur: a single literal run, a plain copy
 // BM_ConfigurationPack is what saving the three records costs the game (the writer's way).
 // Throughput counts unpacked bytes in both directions; "heap_per_byte" is the most memory the
 // packer holds at once (besides its input) divided by the input's size.
+// BM_Memcpy copies the input, the bound for unpacking a literal run (zlib keeps random bytes as
+// they are: its uncompress of random1m is such a copy, with a checksum).
 // BM_TumblixPackGrowth packs pictures of 1, 2, 4 and 8 MiB: against its own 1 MiB figure, its
 // bytes per second show whether packing stays linear, and heap_per_byte what large inputs cost.
 #include <benchmark/benchmark.h>
@@ -18,6 +22,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -95,6 +100,35 @@ Bytes random_bytes(std::size_t n, std::uint64_t seed) {
   return d;
 }
 
+// The start of a de Bruijn sequence of order 3 over the 256 byte values (its Lyndon words in
+// order): every three consecutive bytes differ from every other three.
+struct NoRepeatedTriples {
+  std::size_t want;
+  Bytes out;
+  int a[4] = {};
+  void run(int t, int p) {
+    if (out.size() >= want) return;
+    if (t > 3) {
+      if (3 % p == 0)
+        for (int i = 1; i <= p; ++i) out.push_back(static_cast<std::uint8_t>(a[i]));
+      return;
+    }
+    a[t] = a[t - p];
+    run(t + 1, p);
+    for (int j = a[t - p] + 1; j < 256 && out.size() < want; ++j) {
+      a[t] = j;
+      run(t + 1, t);
+    }
+  }
+};
+
+Bytes no_repeated_triples(std::size_t n) {
+  NoRepeatedTriples s{n, {}};
+  s.run(1, 1);
+  s.out.resize(n);
+  return s.out;
+}
+
 struct Input {
   const char* name;
   Bytes data;
@@ -109,10 +143,11 @@ const Input& input(std::int64_t which) {
       {"pack", samples::level_pack(), assets::GAME_PACK_LIMITS},
       {"picture", samples::background_container(), assets::TOOL_PACK_LIMITS},
       {"random1m", random_bytes(1u << 20, 7), assets::TOOL_PACK_LIMITS},
+      {"literals1m", no_repeated_triples(1u << 20), assets::TOOL_PACK_LIMITS},
   };
   return inputs[which];
 }
-constexpr int INPUTS = 6;
+constexpr int INPUTS = 7;
 
 void finish(benchmark::State& state, const char* name, std::size_t unpacked, std::size_t packed) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * unpacked));
@@ -199,6 +234,17 @@ void BM_ZlibUncompress(benchmark::State& state) {
   finish(state, in.name, in.data.size(), packed.size());
 }
 
+void BM_Memcpy(benchmark::State& state) {
+  const Input& in = input(state.range(0));
+  Bytes out(in.data.size());
+  for (auto _ : state) {
+    std::memcpy(out.data(), in.data.data(), in.data.size());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  finish(state, in.name, in.data.size(), in.data.size());
+}
+
 // A picture container of `mib` MiB: the sample picture's generator continued downwards.
 Bytes tall_picture(std::int64_t mib) {
   const Bytes one = samples::background_container();
@@ -239,6 +285,7 @@ BENCHMARK(BM_ConfigurationPack)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_ZlibCompress9)->DenseRange(0, INPUTS - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TumblixUnpack)->DenseRange(0, INPUTS - 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ZlibUncompress)->DenseRange(0, INPUTS - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Memcpy)->DenseRange(0, INPUTS - 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TumblixPackGrowth)->RangeMultiplier(2)->Range(1, 8)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,13 @@
-// Drawing speed of the display against SDL2's own blitter on the same frames, in one run: the
-// colour-keyed copy of a 40 x 40 block, a 56 x 56 cursor and the 800 x 600 background; the 75 %
-// blend of the same frames against SDL's blended blit at the same alpha; and a full redraw of a
-// game screen plus its present against a plain memcpy of the frame (the memory-bandwidth limit).
+// Drawing speed of the display against SDL2's own blitter on the same frames, in one run:
+//   BM_OurKeyed / BM_SdlKeyed  the colour-keyed copy of a 40 x 40 block, a 56 x 56 cursor and the
+//       800 x 600 background, ours (the whole call, the dirty rectangle recorded too) against
+//       SDL's colour key with and without RLE acceleration; with it SDL is the like-for-like
+//       anchor, as both find a frame's opaque runs once beforehand
+//   BM_OurBlend / BM_SdlBlend  the 75 % blend of the same frames against SDL's blended blit at the
+//       same alpha
+//   BM_FullRedrawAndPresent / BM_MemcpyFrame  a full redraw of a game screen and update_screen's
+//       copy to the screen against a plain memcpy of the frame (the memory-bandwidth limit); the
+//       headless host's present only counts, tumblix-bench-present measures the real one
 // Each benchmark takes the screen depth (16 or 32) as its argument.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
