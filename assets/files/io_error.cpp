@@ -36,6 +36,11 @@ void (*io_error_log_sink)(std::string_view) = nullptr;
 void (*io_error_box_sink)(std::string_view) = nullptr;
 void (*before_io_error_exit)(const IoError&) = nullptr;
 
+void end_process(int code) {
+  std::fflush(nullptr);
+  std::_Exit(code);
+}
+
 void fail_with_io_error(const IoError& e) {
   static bool reporting = false;  // a sink that fails again must not loop
   const std::string message = io_error_message(e);
@@ -48,7 +53,7 @@ void fail_with_io_error(const IoError& e) {
     try { if (before_io_error_exit) before_io_error_exit(e); } catch (...) {}
     try { if (io_error_box_sink && e.message_box) io_error_box_sink(message); } catch (...) {}
   }
-  std::exit(io_error_exit_code(e));
+  end_process(io_error_exit_code(e));
 }
 
 int run_guarded(int (*body)(void*), void* context) {
@@ -61,8 +66,7 @@ int run_guarded(int (*body)(void*), void* context) {
   } catch (...) {
     std::fprintf(stderr, "Tumblix: internal error\n");
   }
-  std::fflush(stderr);
-  std::exit(1);
+  end_process(1);
 }
 
 int run_guarded_main(int argc, char** argv, int (*body)(int, char**)) {

@@ -49,8 +49,14 @@ extern void (*io_error_log_sink)(std::string_view message);
 extern void (*io_error_box_sink)(std::string_view message);
 extern void (*before_io_error_exit)(const IoError& e);
 
+// Ends the process at once with `code`, its C streams flushed, without running the destructors of
+// static objects: other threads of the program (the sound stream, a transfer's worker) may still
+// wait on them, and destroying a condition variable a thread waits on blocks for ever, so the
+// program hung with its window open instead of ending.
+[[noreturn]] void end_process(int code);
+
 // Reports the error to every sink (the box sink only when the error allows a message box), then
-// ends the process with `io_error_exit_code`.
+// ends the process with `io_error_exit_code` (end_process).
 [[noreturn]] void fail_with_io_error(const IoError& e);
 
 // Runs `body` and turns any escaping exception into the system's reaction: an IoError into the

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <condition_variable>
 #include <csignal>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 #include "assets/files/io_error.h"
@@ -229,6 +232,34 @@ TEST(IoErrorReport, GuardedEntriesReportAndExitWithTheErrorNumber) {
       },
       ::testing::ExitedWithCode(EACCES), "read \"data\\\\text.dat\" failed.*\nLOG\\[Run-time.*\nSAVED");
   EXPECT_EXIT(assets::run_guarded(throws_other, nullptr), ::testing::ExitedWithCode(1), "internal error: boom");
+}
+
+// The sound stream's thread waits on a condition variable of static duration for as long as the
+// program runs. Ending through the destructors of static objects destroyed it under the waiting
+// thread, which blocks for ever: the game hung with its window open after its error message.
+// (The alarm only turns such a hang into a failure.)
+TEST(IoErrorReport, TheProcessEndsWhileAThreadWaitsOnAStaticObject) {
+  EXPECT_EXIT(
+      {
+        static std::mutex mutex;
+        static std::condition_variable woken;
+        static std::condition_variable started;
+        static bool waiting = false;
+        std::thread([] {
+          std::unique_lock lock(mutex);
+          waiting = true;
+          started.notify_one();
+          woken.wait(lock, [] { return false; });
+        }).detach();
+        {
+          // The mutex comes back only once the thread waits (its wait lets go of it).
+          std::unique_lock lock(mutex);
+          started.wait(lock, [] { return waiting; });
+        }
+        alarm(10);
+        assets::run_guarded(throws_io, nullptr);
+      },
+      ::testing::ExitedWithCode(EACCES), "read \"data\\\\text.dat\" failed");
 }
 
 }  // namespace
