@@ -30,9 +30,11 @@ std::uint32_t BoardPackId(std::int64_t number) {
 }
 
 Answer BoardsPage(Services& s) {
+  // "Data", as the game folder spells it: on Linux a new folder "data" beside it would hide the
+  // game's own files.
   std::string body =
       "<p>Level sets made with the editor and sent by players. Put a downloaded file into the game's "
-      "<code>data</code> folder and it appears among the board packs.</p>\n";
+      "<code>Data</code> folder and it appears among the board packs.</p>\n";
   const std::vector<LevelSetInfo> sets = s.store.LevelSets(BOARD_SETS_SHOWN);
   if (sets.empty()) {
     body += "<p>No level sets yet.</p>\n";
