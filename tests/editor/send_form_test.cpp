@@ -1,7 +1,7 @@
 // The send form on the headless host: the character keys with and without Shift, the two lines'
 // limits, Backspace, the scrolling of a long line, the blink, the keys between the lines, and the
 // upload through SendLevels to a loopback stand-in of the web server, whose end returns to the
-// main menu.
+// main menu; and the same upload stored by the reference server and listed on its boards page.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -16,11 +16,13 @@
 #include "frontend/menu_text.h"
 #include "frontend/screen.h"
 #include "net/exchange/level_exchange.h"
+#include "net/client/http_client.h"
 #include "net/exchange/transfer_screen.h"
 #include "platform/system/dx_state.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/net/fake_transfer_server.h"
 #include "tests/net/recording_server.h"
+#include "tests/net/reference_server.h"
 
 namespace {
 
@@ -173,5 +175,30 @@ TEST_F(SendForm, SendSendsTheLevelsWithBothLinesAndAnyKeyAtTheEndReturnsToTheMai
     tap_all({KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_ENTER, KEY_ENTER});
   }
 }
+
+#ifdef TUMBLIX_SERVER
+TEST_F(SendForm, TheReferenceServerStoresTheLevelsAndListsThemUnderTheSendersLines) {
+  net_test::ReferenceServer reference(TUMBLIX_SERVER, folder.path(), folder.path() / "server");
+  ASSERT_NE(reference.port(), 0u) << reference.log();
+  folder.write("Data/online.cfg", "server=" + reference.address() + "\n");
+  tap(KEY_ENTER);
+  type("zyxw");
+  tap(KEY_ENTER);
+  tap_all({KEY_DOWN, KEY_ENTER});
+  type("qvkj");
+  tap(KEY_ENTER);
+  tap_all({KEY_DOWN, KEY_ENTER});  // Send
+  const auto& lines = net::TransferLines();
+  ASSERT_EQ(lines[lines.size() - 2], "All done.") << reference.log();
+  net::OpenConnection(reference.address());
+  net::SetRequestPath("/tumblix/boards/");
+  ASSERT_EQ(net::ExecuteRequest(), net::NET_ANSWERED);
+  const auto page = net::AnswerBytes();
+  const std::string text(page.begin(), page.end());
+  EXPECT_NE(text.find("boardset1.dat"), std::string::npos) << text;
+  EXPECT_NE(text.find("zyxw"), std::string::npos);
+  EXPECT_NE(text.find("qvkj"), std::string::npos);
+}
+#endif
 
 }  // namespace
