@@ -17,11 +17,15 @@ struct DecodeTree {
   };
   std::vector<Node> nodes;
   std::size_t next_split = 0;
+  int longest = 0;  // the longest code's length
 
   // Builds [lo, hi] from the split list in the order the packer wrote it: a node, then the tree of
   // its "1" half, then the tree of its "0" half. Returns the child reference of the range.
   std::int16_t build(const std::vector<std::uint8_t>& splits, int lo, int hi, int depth) {
-    if (lo == hi) return static_cast<std::int16_t>(~lo);
+    if (lo == hi) {
+      longest = std::max(longest, depth);
+      return static_cast<std::int16_t>(~lo);
+    }
     if (next_split >= splits.size()) throw CodecError("corrupt stream: split list too short");
     const int s = splits[next_split++];
     if (s <= lo || s > hi) throw CodecError("corrupt stream: split value outside its range");
@@ -36,9 +40,10 @@ struct DecodeTree {
   }
 };
 
-// First-level lookup: the next TABLE_BITS stream bits give the code position directly when its
-// code is that short, else the node where the walk continues. A leaf also carries its class's
-// shape, so that a short token is read from one look at the stream.
+// First-level lookup: the next TABLE_BITS stream bits (fewer when no code is that long, so that
+// a small stream does not build a large table) give the code position directly when its code is
+// that short, else the node where the walk continues. A leaf also carries its class's shape, so
+// that a short token is read from one look at the stream.
 constexpr int TABLE_BITS = 10;
 // Room past the output's end for copies that move whole groups of bytes.
 constexpr std::size_t OUTPUT_ROOM = 64;
@@ -63,6 +68,37 @@ struct TableEntry {
   std::uint32_t distance_mask = 0, distance_top = 0;
 };
 
+// Fills the table's entries for every run of stream bits that starts with `prefix` (its first
+// `depth` bits, the first one in bit 0) and so leads to `ref`: one entry for each leaf, or node at
+// the table's depth, copied to all of them.
+void fill_table(const DecodeTree& tree, const std::vector<Shape>& shapes, std::vector<TableEntry>& table, int table_bits,
+                std::int16_t ref, int depth, std::uint32_t prefix) {
+  if (ref >= 0 && depth < table_bits) {
+    for (std::uint32_t b = 0; b < 2; ++b)
+      fill_table(tree, shapes, table, table_bits, tree.nodes[static_cast<std::size_t>(ref)].child[b], depth + 1,
+                 prefix | (b << depth));
+    return;
+  }
+  TableEntry e;
+  e.ref = ref;
+  e.length = static_cast<std::uint8_t>(depth);
+  if (ref < 0) {
+    const Shape& shape = shapes[static_cast<std::size_t>(~ref)];
+    const int k = shape.length_bits - 1, d = shape.match ? shape.distance_bits - 1 : 0;
+    if (shape.valid && depth + k + d <= 56) {
+      e.token_bits = static_cast<std::uint8_t>(depth + k + d);
+      e.distance_at = static_cast<std::uint8_t>(depth + k);
+      e.length_mask = (std::uint32_t(1) << k) - 1;
+      e.length_top = std::uint32_t(1) << k;
+      if (shape.match) {
+        e.distance_mask = (std::uint32_t(1) << d) - 1;
+        e.distance_top = std::uint32_t(1) << d;
+      }
+    }
+  }
+  for (std::uint32_t high = 0; high < (std::uint32_t(1) << (table_bits - depth)); ++high) table[prefix | (high << depth)] = e;
+}
+
 void collect_codes(const DecodeTree& tree, std::int16_t ref, std::string& prefix, std::vector<std::string>& codes) {
   if (ref < 0) {
     codes[static_cast<std::size_t>(~ref)] = prefix;
@@ -78,6 +114,7 @@ void collect_codes(const DecodeTree& tree, std::int16_t ref, std::string& prefix
 // What the token loop reads besides the stream.
 struct TokenTables {
   const TableEntry* table;
+  std::uint64_t table_mask;  // the stream bits that index it
   const DecodeTree* tree;
   const Shape* shapes;
   const std::uint8_t* order;  // code position -> class
@@ -88,16 +125,17 @@ struct TokenTables {
 // push the loop's own state (the bit buffer, the output's place) out of registers.
 template <bool kInfo>
 [[gnu::noinline]] void read_tokens(std::span<const std::uint8_t> packed, std::uint64_t bit, const TokenTables& t,
-                                            std::uint32_t token_count, std::uint8_t* const out, const std::size_t size,
-                                            StreamInfo* info) {
+                                   std::uint32_t token_count, std::uint8_t* const out, const std::size_t size,
+                                   StreamInfo* info) {
   codec_detail::BitBuffer bits(packed, bit);
   const TableEntry* const table = t.table;
+  const std::uint64_t table_mask = t.table_mask;
   std::uint8_t* dst = out;
   std::size_t room = size;  // bytes the tokens may still produce
   for (std::uint32_t n = token_count; n != 0; --n) {
     // One look at the stream holds a short token's code, length and distance.
     const std::uint64_t ahead = bits.peek();
-    const TableEntry& e = table[ahead & ((1u << TABLE_BITS) - 1)];
+    const TableEntry& e = table[ahead & table_mask];
     std::size_t position;
     std::uint32_t length, distance;
     if (e.token_bits != 0) [[likely]] {
@@ -203,27 +241,9 @@ std::vector<std::uint8_t> UnpackBuffer(std::span<const std::uint8_t> packed, std
                       len_bits >= 1 && len_bits <= 32 && (!match || (d >= 1 && d <= 32))};
   }
 
-  std::vector<TableEntry> table(std::size_t(1) << TABLE_BITS);
-  for (std::uint32_t bits = 0; bits < table.size(); ++bits) {
-    std::int16_t ref = root;
-    std::uint8_t used = 0;
-    while (ref >= 0 && used < TABLE_BITS) ref = tree.nodes[static_cast<std::size_t>(ref)].child[(bits >> used++) & 1];
-    TableEntry& e = table[bits];
-    e.ref = ref;
-    e.length = used;
-    if (ref >= 0) continue;
-    const Shape& shape = shapes[static_cast<std::size_t>(~ref)];
-    const int k = shape.length_bits - 1, d = shape.match ? shape.distance_bits - 1 : 0;
-    if (!shape.valid || used + k + d > 56) continue;
-    e.token_bits = static_cast<std::uint8_t>(used + k + d);
-    e.distance_at = static_cast<std::uint8_t>(used + k);
-    e.length_mask = (std::uint32_t(1) << k) - 1;
-    e.length_top = std::uint32_t(1) << k;
-    if (shape.match) {
-      e.distance_mask = (std::uint32_t(1) << d) - 1;
-      e.distance_top = std::uint32_t(1) << d;
-    }
-  }
+  const int table_bits = std::min(TABLE_BITS, tree.longest);
+  std::vector<TableEntry> table(std::size_t(1) << table_bits);
+  fill_table(tree, shapes, table, table_bits, root, 0, 0);
 
   if (info) {
     *info = StreamInfo{};
@@ -242,7 +262,7 @@ std::vector<std::uint8_t> UnpackBuffer(std::span<const std::uint8_t> packed, std
   }
 
   std::vector<std::uint8_t> out(size + OUTPUT_ROOM);  // cut to size before returning
-  const TokenTables tables{table.data(), &tree, shapes.data(), order.data()};
+  const TokenTables tables{table.data(), table.size() - 1, &tree, shapes.data(), order.data()};
   if (info) read_tokens<true>(packed, in.position(), tables, token_count, out.data(), size, info);
   else read_tokens<false>(packed, in.position(), tables, token_count, out.data(), size, nullptr);
   out.resize(size);
