@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "assets/codec/codec.h"
+#include "assets/config/config_record.h"
 #include "assets/config/online_settings.h"
 #include "assets/files/game_folder.h"
 #include "assets/images/container.h"
@@ -28,8 +29,10 @@
 #include "assets/text/text_pages.h"
 #include "game/puzzle/board_text.h"
 #include "game/puzzle/pack_record.h"
+#include "platform/host/audio_mixer.h"
 #include "platform/music/music.h"
 #include "platform/music/music_file.h"
+#include "platform/sound/sound.h"
 #include "platform/sound/wav.h"
 #include "tests/support/temp_folder.h"
 #include "tools/databuild/levels/levels.h"
@@ -38,6 +41,7 @@
 #include "tools/databuild/pictures/layout.h"
 #include "tools/databuild/skins.h"
 #include "tools/databuild/sound/effects.h"
+#include "tools/databuild/sound/levels.h"
 #include "tools/databuild/sound/loudness.h"
 
 namespace {
@@ -388,7 +392,7 @@ TEST_F(DataSet, EffectsAreCleanWavesThatStartAndEndInSilence) {
       }
       EXPECT_LT(std::fabs(sum / static_cast<double>(w.samples.size())), 300.0) << "no offset";
       EXPECT_LT(peak, 32000) << "no clipping";
-      EXPECT_GT(peak, 3000) << "audible";
+      EXPECT_GT(peak, 2000) << "audible";
     }
   }
 }
@@ -497,7 +501,7 @@ TEST(Music, EveryPieceLoopsWithoutASeamOrClipping) {
         if (k > 0) step = std::max(step, std::fabs(loop[k] - loop[k - 1]));
       }
       EXPECT_LT(peak, 32767.0f) << "the mix never clips";
-      EXPECT_GT(peak, 16000.0f) << "and is not faint";
+      EXPECT_GT(peak, 0.95f * databuild::MUSIC_PEAK * 32767) << "and reaches its mastered level";
       // The step from the last sample back to the first is no larger than the music's own.
       EXPECT_LE(std::fabs(loop.front() - loop.back()), step);
       // Bright enough for small speakers: hats, shakers and bells carry a share of the energy.
@@ -505,6 +509,75 @@ TEST(Music, EveryPieceLoopsWithoutASeamOrClipping) {
       for (std::size_t k = 0; k < loop.size(); ++k) scaled[k] = loop[k] / 32768.0f;
       EXPECT_GT(databuild::band_share(scaled, 22050, 2500, 0), 0.06);
     }
+}
+
+// The mix of one effect, started so that its own peak meets a piece's loudest moment of the same
+// sign, as the game's mixer plays them at the first-start volumes: the music stream's excerpt and
+// the effect as two buffers. Returns the largest magnitude it put out.
+int loudest_mix(const std::vector<std::int16_t>& loop, const std::vector<std::int16_t>& effect, bool positive) {
+  namespace host = dxsystem::host;
+  const auto extreme = [positive](const std::vector<std::int16_t>& v) {
+    return static_cast<std::size_t>((positive ? std::max_element(v.begin(), v.end()) : std::min_element(v.begin(), v.end())) - v.begin());
+  };
+  const std::size_t start = extreme(loop) + loop.size() - extreme(effect);
+  std::vector<std::int16_t> music(effect.size());
+  for (std::size_t i = 0; i < music.size(); ++i) music[i] = loop[(start + i) % loop.size()];  // the piece loops
+  const auto defaults = assets::DefaultConfiguration();
+  const host::PcmFormat format{1, 22050, 16};
+  host::open_mixer();
+  const std::pair<const std::vector<std::int16_t>*, int> sources[] = {{&music, defaults.music_volume}, {&effect, defaults.effects_volume}};
+  for (const auto& [samples, volume] : sources) {
+    host::SoundBuffer b = 0;
+    const auto bytes = static_cast<std::uint32_t>(samples->size() * 2);
+    EXPECT_EQ(host::create_sound_buffer(host::BUFFER_STATIC | host::BUFFER_CTRL_VOLUME, bytes, format, &b), host::DS_OK);
+    std::uint8_t* data = nullptr;
+    std::uint32_t locked = 0;
+    EXPECT_EQ(host::lock_sound_buffer(b, 0, bytes, true, &data, &locked), host::DS_OK);
+    std::memcpy(data, samples->data(), locked);
+    host::unlock_sound_buffer(b, data, locked);
+    host::set_sound_volume(b, dxsystem::attenuation(dxsystem::SILENT_VOLUME - volume));
+    host::play_sound_buffer(b, false);
+  }
+  std::vector<std::int16_t> out(effect.size());
+  host::mix_device(out.data(), static_cast<std::uint32_t>(out.size()), format);
+  host::close_mixer();
+  int loudest = 0;
+  for (const auto v : out) loudest = std::max(loudest, std::abs(static_cast<int>(v)));
+  return loudest;
+}
+
+TEST_F(DataSet, AnyEffectOverTheLoudestMomentOfAnyPiecePlaysWithoutClipping) {
+  // The game mixes the stream and the effects by addition and saturates past 16 bits; at the
+  // first-start volumes both play at full gain. Yet the effects stand out over the music.
+  assets::LoadSkins();
+  dxsystem::build_music_names();
+  for (const auto& skin : databuild::skin_plans()) {
+    for (std::uint16_t s = 0; s < assets::skin_count; ++s)
+      if (assets::skins[s].name == skin.record.name) assets::current_skin = s;
+    std::map<std::string, std::vector<std::int16_t>> effects;
+    for (const char* name : databuild::EFFECT_FILES)
+      effects[name] = read_wav(assets::read_game_file(skin.record.image_folder + name)).samples;
+    for (int piece = 0; piece < 3; ++piece) {
+      const std::string file = skin.record.music_folder + "Muzzon\\Muz" + std::to_string(piece) + ".cad";
+      const auto c = dxsystem::read_music_file(assets::read_game_file(file), file);
+      std::vector<std::int16_t> loop(static_cast<std::size_t>(c.end - c.loop_start) * static_cast<std::size_t>(c.tempo) / 100);
+      dxsystem::load_music(piece);
+      dxsystem::start_mixing(piece);
+      dxsystem::mix_samples(loop.data(), loop.size());
+      dxsystem::free_music();
+      std::vector<float> scaled;
+      for (const auto v : loop) scaled.push_back(static_cast<float>(v) / 32768.0f);
+      const double music = databuild::average_loudness_db(scaled, 22050);
+      for (const auto& [name, effect] : effects) {
+        SCOPED_TRACE(file + " with " + name);
+        for (const bool positive : {true, false}) EXPECT_LT(loudest_mix(loop, effect, positive), 32767);
+        std::vector<float> e;
+        for (const auto v : effect) e.push_back(static_cast<float>(v) / 32768.0f);
+        EXPECT_GT(databuild::loudness_db(e, 22050), music + 1.0) << "heard over the music";
+      }
+    }
+  }
+  assets::current_skin = 0;
 }
 
 // A Windows bitmap's size and pixel at (x, y), read field by field.

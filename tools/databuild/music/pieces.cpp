@@ -9,7 +9,8 @@
 //   Woodland 2 "Dappled light" (in the game, over a minute): D dorian, kalimba ostinato, strings,
 //     two flute lines, the second over a bridge through G minor.
 // The hats and shakers sit close under the tunes, so the mix keeps its brightness on small
-// speakers.
+// speakers. Eight-bit banks hold only parts loud and bright enough to cover their own grain: the
+// hats, the shakers and the short pieces' leads (a bass at 8 bits is heard as grit in its decays).
 #include "tools/databuild/music/pieces.h"
 
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "tools/databuild/music/instruments.h"
 #include "assets/files/game_folder.h"
 #include "tools/databuild/output.h"
+#include "tools/databuild/sound/levels.h"
 #include "tools/databuild/sound/loudness.h"
 #include "tools/databuild/sound/wav.h"
 
@@ -133,7 +135,7 @@ Piece night_lounge() {
   c.note_track("strings", string_pad, comp(ch, {{0, BAR, 0.55f}}, 60, 8), 120, 1.2f);
   c.loop_track("kit", 1, hits({0, 480}, kick, 0.8f, hits({192, 576}, rim, 0.5f)));
   c.loop_track("hats", 1, hits({0, 192, 384, 576}, closed_hat, 1.3f, hits({96, 288, 480, 672}, closed_hat, 0.8f)), 8, HATS);
-  set_levels(c.piece, 0.8f);
+  set_levels(c.piece, MUSIC_PEAK);
   return c.piece;
 }
 
@@ -143,17 +145,17 @@ Piece fanfare() {
   c.note_track("brass", brass, comp(ch, {{0, 160, 1.0f}, {288, 96, 0.8f}, {576, 160, 0.9f}}, 64), 48, 1.25f);
   std::vector<BassHit> pump;
   for (int k = 0; k < 8; ++k) pump.push_back({k * 96, 84, k % 2 ? '8' : 'r', k % 2 ? 0.7f : 0.9f});
-  c.note_track("bass", round_bass, bass_line(ch, pump, 36), 12, 0.63f, 8, 2);
+  c.note_track("bass", round_bass, bass_line(ch, pump, 36), 12, 0.63f, 16, 2);
   c.note_track("lead", brass,
                melody({"G4/1 C5/1 E5/1 G5/3 E5/1 G5/1", "A5/3 G5/1 F5/2 A5/2", "G5/2 F5/1 E5/1 D5/2 B4/2",
                        "C5/4 G4/1 C5/1 E5/2", "E5/2 A5/2 G5/1 E5/1 C5/2", "F5/2 A5/2 C6/2 A5/2",
                        "F#5/2 A5/1 F#5/1 D5/2 C5/2", "B4/2 D5/2 F5/1 G5/1 B5/2"},
                       96, 1.0f),
-               48, 1.8f);
+               48, 1.8f, 8);
   c.note_track("bells", vibraphone, arpeggio(ch, {0, 1, 2, 3}, 192, 180, 79, 0.5f), 96, 0.7f);
   c.loop_track("kit", 1, hits({0, 384}, kick, 1.0f, hits({192, 576}, snare, 0.8f, hits({576}, clap, 0.4f))));
   c.loop_track("hats", 1, hits({96, 288, 480}, closed_hat, 1.4f, hits({0, 192, 384, 576}, closed_hat, 0.85f, hits({672}, open_hat, 1.1f))), 8, HATS);
-  set_levels(c.piece, 0.8f);
+  set_levels(c.piece, MUSIC_PEAK);
   return c.piece;
 }
 
@@ -186,7 +188,7 @@ Piece clockwork() {
   std::vector<Composer::Hit> h;
   for (int k = 0; k < 16; ++k) h.push_back({k * 48, closed_hat, k % 4 == 0 ? 1.25f : k % 2 ? 0.55f : 0.85f});
   c.loop_track("hats", 1, h, 8, HATS);
-  set_levels(c.piece, 0.8f);
+  set_levels(c.piece, MUSIC_PEAK);
   return c.piece;
 }
 
@@ -195,7 +197,7 @@ Piece forest_waltz() {
   const int beat = 256;
   const auto ch = chords_of({"G", "D/F#", "Em", "C", "G", "Am", "D7", "G", "C", "G", "Am", "D", "Em", "C", "D7", "G"});
   c.note_track("marimba", marimba, comp(ch, {{beat, 200, 0.7f}, {2 * beat, 200, 0.6f}}, 64), 40, 1.25f);
-  c.note_track("bass", plucked_bass, bass_line(ch, {{0, 600, 'r', 0.9f}, {640, 128, '5', 0.5f}}, 40), 40, 1.0f, 8, 2);
+  c.note_track("bass", plucked_bass, bass_line(ch, {{0, 600, 'r', 0.9f}, {640, 128, '5', 0.5f}}, 40), 40, 1.0f, 16, 2);
   c.note_track("flute", flute,
                melody({"D5/2 G5/2 B5/2", "A5/4 F#5/2", "G5/2 E5/2 B4/2", "C5/4 E5/2", "D5/3 B4/1 D5/2", "C5/2 E5/2 A5/2",
                        "F#5/2 E5/1 D5/1 C5/2", "B4/6", "E5/2 G5/2 C6/2", "B5/3 A5/1 G5/2", "A5/2 E5/2 C5/2", "D5/4 F#5/2",
@@ -206,7 +208,7 @@ Piece forest_waltz() {
   for (int k = 0; k < 6; ++k) h.push_back({k * 128, shaker, k % 2 == 0 ? 0.8f : 0.45f});
   c.loop_track("shaker", 1, h, 8, SHAKER);
   c.loop_track("drum", 1, hits({0}, frame_drum, 0.7f, hits({256, 512}, wood_block, 0.25f)));
-  set_levels(c.piece, 0.8f);
+  set_levels(c.piece, MUSIC_PEAK);
   return c.piece;
 }
 
@@ -217,14 +219,14 @@ Piece jig() {
                melody({"A4 D5 F#5 A5/2 F#5", "G5 B5 G5 D5/2 B4", "C#5 E5 A5 G5 F#5 E5", "D5/3 A4/2 D5",
                        "F#5 D5 B4 D5 F#5 B5", "G5/2 E5 D5 B4 G4", "A4 C#5 E5 G5 E5 C#5", "D5/3 F#5 E5 C#5"},
                       128, 0.9f),
-               40, 0.9f);
+               40, 0.9f, 8);
   c.note_track("marimba", marimba, comp(ch, {{128, 110, 0.6f}, {256, 110, 0.5f}, {512, 110, 0.6f}, {640, 110, 0.5f}}, 66), 30);
   c.note_track("bass", plucked_bass, bass_line(ch, {{0, 360, 'r', 0.9f}, {384, 360, '5', 0.7f}}, 38), 24);
   c.loop_track("drum", 1, hits({0, 384}, frame_drum, 0.72f, hits({256, 640}, frame_drum, 0.36f, hits({128, 512}, wood_block, 0.24f))));
   std::vector<Composer::Hit> h;
   for (int k = 0; k < 6; ++k) h.push_back({k * 128, shaker, k % 3 == 0 ? 0.72f : 0.4f});
   c.loop_track("shaker", 1, h, 8, SHAKER);
-  set_levels(c.piece, 0.8f);
+  set_levels(c.piece, MUSIC_PEAK);
   return c.piece;
 }
 
@@ -235,7 +237,7 @@ Piece dappled_light() {
                              "Bbmaj7", "C", "Am7", "Dm7", "Gm7", "A7sus4", "Bbmaj7 C", "A7"});
   c.note_track("kalimba", kalimba, arpeggio(ch, {0, 2, 1, 3, 0, 2, 1, 2}, 96, 90, 67, 0.7f), 60, 0.8f);
   c.note_track("bass", plucked_bass, bass_line(ch, {{0, 288, 'r', 0.9f}, {384, 192, '5', 0.7f}, {576, 168, 'r', 0.75f}}, 38),
-               24, 1.0f, 8, 2);
+               24, 1.0f, 16, 2);
   c.note_track("strings", string_pad, comp(ch, {{0, BAR, 0.38f}}, 57), 120);
   std::vector<Note> flute_line = melody({"D5/4 F5/2 E5/2", "E5/3 G5/1 C5/4", "A4/2 D5/2 F5/2 E5/2", "C#5/4 E5/4", "F5/3 E5/1 D5/2 A4/2",
                                     "B4/2 D5/2 G5/4", "A5/3 G5/1 F5/2 C5/2", "E5/4 G5/2 E5/2", "F5/3 D5/1 Bb4/4", "G4/2 Bb4/2 D5/2 F5/2",
@@ -250,7 +252,7 @@ Piece dappled_light() {
   std::vector<Composer::Hit> h;
   for (int k = 0; k < 8; ++k) h.push_back({k * 96, shaker, k % 2 == 0 ? 0.63f : 0.36f});
   c.loop_track("shaker", 1, h, 8, SHAKER);
-  set_levels(c.piece, 0.8f);
+  set_levels(c.piece, MUSIC_PEAK);
   return c.piece;
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "tools/databuild/sound/levels.h"
 #include "tools/databuild/sound/loudness.h"
 
 namespace databuild {
@@ -101,9 +102,6 @@ void add_brass(Wave& w, double start, double hz, double seconds, double level, s
   }
 }
 
-// The loudest an effect may peak at, below full scale.
-constexpr float PEAK_LIMIT = 0.94f;
-
 // Cleans an effect's ends and sets its loudness to the common level plus `step_db` (at most a
 // couple of decibels either way). An effect that would have to peak past the limit to get there
 // is a design fault: it needs more energy where the ear is sensitive, not more gain.
@@ -113,7 +111,7 @@ Wave finish(Wave w, double step_db, double fade_ms = 8.0) {
   fade_out(w, EFFECT_RATE, fade_ms / 1000.0);
   const double gain = std::pow(10.0, (EFFECT_LOUDNESS_DB + step_db - loudness_db(w, EFFECT_RATE)) / 20.0);
   for (float& v : w) v = static_cast<float>(v * gain);
-  if (peak(w) > PEAK_LIMIT)
+  if (peak(w) > EFFECT_PEAK_LIMIT)
     throw std::logic_error("an effect too quiet to reach the common loudness below its peak limit (" +
                            std::to_string(20 * std::log10(peak(w))) + " dB)");
   if (!w.empty()) w.front() = 0.0f, w.back() = 0.0f;

@@ -8,9 +8,6 @@
 
 namespace databuild {
 
-// The level every effect is brought to, and how far one may stand from it.
-inline constexpr double EFFECT_LOUDNESS_DB = -17.0, EFFECT_LOUDNESS_SPREAD_DB = 3.0;
-
 // The A-weighted signal (0 dB at 1 kHz).
 std::vector<double> a_weighted(const std::vector<float>& samples, int rate);
 // The loudest 125 ms of the A-weighted signal, as 10 log10 of its mean square (full scale = 1).
