@@ -35,6 +35,7 @@
 #include "platform/sound/sound.h"
 #include "platform/sound/wav.h"
 #include "tests/support/temp_folder.h"
+#include "tools/databuild/levels/level_file.h"
 #include "tools/databuild/levels/levels.h"
 #include "tools/databuild/music/pieces.h"
 #include "tools/databuild/pictures/launcher.h"
@@ -657,6 +658,13 @@ TEST_F(DataSet, TheManualCoversWhatAPlayerNeeds) {
     ++pictures;
   }
   EXPECT_GE(pictures, 3);
+  // Every shipped pack by its name and file, and the name the boards page gives a download (which
+  // the game lists as a board too).
+  for (const auto& pack : databuild::LEVEL_PACKS) {
+    EXPECT_NE(html.find(pack.name), std::string::npos) << pack.name;
+    EXPECT_NE(html.find("Data" + std::string(pack.file).substr(4)), std::string::npos) << pack.file;
+  }
+  EXPECT_NE(html.find("<code>Data\\boardset<i>N</i>.dat</code>"), std::string::npos);
   // It names the data folder one way, as the game writes it.
   EXPECT_EQ(html.find("data\\"), std::string::npos);
   EXPECT_EQ(html.find("Data/"), std::string::npos);
