@@ -110,39 +110,6 @@ void Editor::stop() {
   editor::ShutDownEditor();
 }
 
-void Editor::pass() { dxsystem::main_loop_pass(dxsystem::EDITOR_MAIN_LOOP); }
-
-void Editor::frames(int n) {
-  for (int i = 0; i < n; ++i) {
-    for (int guard = 0; dxsystem::message_waiting() && guard < 10000; ++guard) pass();
-    pass();
-  }
-}
-
-bool Editor::frames_until(const std::function<bool()>& done, int limit) {
-  for (int i = 0; i < limit; ++i) {
-    if (done()) return true;
-    frames();
-  }
-  return done();
-}
-
-void Editor::press(std::uint32_t key) {
-  dxsystem::host::headless::press_key(key);
-  while (dxsystem::message_waiting()) pass();
-}
-
-void Editor::release(std::uint32_t key) {
-  dxsystem::host::headless::release_key(key);
-  while (dxsystem::message_waiting()) pass();
-}
-
-void Editor::tap(std::uint32_t key) {
-  press(key);
-  frames();
-  release(key);
-}
-
 void Editor::tap_all(std::initializer_list<std::uint32_t> keys) {
   for (std::uint32_t k : keys) tap(k);
 }

@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "game/puzzle/pack_record.h"
+#include "tests/support/scripted_loop.h"
 #include "tests/support/temp_folder.h"
 
 namespace editor_testing {
 
-class Editor : public ::testing::Test {
+class Editor : public ::testing::Test, public testing_support::ScriptedLoop<dxsystem::EDITOR_MAIN_LOOP> {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -31,15 +32,6 @@ class Editor : public ::testing::Test {
   // RunEditor's end and the shutdown (also run by TearDown when a test stops early).
   void stop();
 
-  // One pass of the main loop.
-  static void pass();
-  // Handles every waiting message, then runs `n` frames.
-  static void frames(int n = 1);
-  static bool frames_until(const std::function<bool()>& done, int limit);
-  // Keys as the keyboard sends them, each handled by the loop.
-  static void press(std::uint32_t key);
-  static void release(std::uint32_t key);
-  static void tap(std::uint32_t key);
   static void tap_all(std::initializer_list<std::uint32_t> keys);
 
   // Effects: every effect stopped; the names ("curgame", …) of those sounding since.

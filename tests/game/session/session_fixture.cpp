@@ -171,39 +171,6 @@ void StopRun() {
   session::ShutDownGame();
 }
 
-void Session::pass() { dxsystem::main_loop_pass(dxsystem::GAME_MAIN_LOOP); }
-
-void Session::frames(int n) {
-  for (int i = 0; i < n; ++i) {
-    for (int guard = 0; dxsystem::message_waiting() && guard < 10000; ++guard) pass();
-    pass();
-  }
-}
-
-bool Session::frames_until(const std::function<bool()>& done, int limit) {
-  for (int i = 0; i < limit; ++i) {
-    if (done()) return true;
-    frames();
-  }
-  return done();
-}
-
-void Session::press(std::uint32_t key) {
-  dxsystem::host::headless::press_key(key);
-  while (dxsystem::message_waiting()) pass();
-}
-
-void Session::release(std::uint32_t key) {
-  dxsystem::host::headless::release_key(key);
-  while (dxsystem::message_waiting()) pass();
-}
-
-void Session::tap(std::uint32_t key) {
-  press(key);
-  frames();
-  release(key);
-}
-
 bool Session::walk_to(int x, int y) {
   for (int guard = 0; guard < 40 && (puzzle::play.cx != x || puzzle::play.cy != y); ++guard) {
     const std::uint32_t key = puzzle::play.cx < x   ? puzzle::KEY_RIGHT

@@ -18,6 +18,7 @@
 #include "game/puzzle/pack_record.h"
 #include "game/puzzle/rules.h"
 #include "platform/host/png_capture.h"
+#include "tests/support/scripted_loop.h"
 #include "tests/support/temp_folder.h"
 
 namespace session_testing {
@@ -56,17 +57,12 @@ void MakeGameFolder(const std::filesystem::path& folder, const std::vector<Playe
 void StartRun(bool start_game, std::uint8_t pack);
 void StopRun();
 
-class Session : public ::testing::Test {
+class Session : public ::testing::Test, public testing_support::ScriptedLoop<dxsystem::GAME_MAIN_LOOP> {
  public:
   // Calls of the menus' entries.
   static int main_menu_entries;
   static int returns_to_main_menu;
   static int returns_to_level_selection;
-
-  // One pass of the main loop.
-  static void pass();
-  // Handles every waiting message, then runs `n` frames.
-  static void frames(int n = 1);
 
  protected:
   void SetUp() override;
@@ -86,12 +82,6 @@ class Session : public ::testing::Test {
   // sound thread never outlives the test).
   void stop();
 
-  // Runs frames until `done` holds (false when `limit` frames were not enough).
-  static bool frames_until(const std::function<bool()>& done, int limit);
-  // A press (and its release) as the keyboard sends it, handled by the loop.
-  static void press(std::uint32_t key);
-  static void release(std::uint32_t key);
-  static void tap(std::uint32_t key);
 
   // Walks the cursor to (x, y) with arrow taps, one cell at a time.
   static bool walk_to(int x, int y);
